@@ -1,0 +1,41 @@
+// The one seam between the machine and the host it runs on. A backend is a window, a headless
+// runner or (later) a web page; the machine calls it at each display refresh, in this order:
+// recoge_eventos, then presenta (if quiere_imagen), then sincroniza.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pc {
+
+// The picture of one refresh, scanned out through the DAC: 0xAARRGGBB pixels, row-major.
+// 320 x 200 in mode 19, 640 x 400 for the text screen; both are shown with a 4:3 aspect.
+struct imagen_host {
+    int ancho = 0;
+    int alto = 0;
+    std::vector<uint32_t> pixeles;
+};
+
+// A key as the host reports it, already in the keyboard's own terms (scan code set 1).
+struct tecla_host {
+    uint8_t codigo;
+    bool extendida;
+    bool pulsada;
+};
+
+class anfitrion {
+public:
+    virtual ~anfitrion() = default;
+    // Keys that reached the host since the last refresh. Returns false when the user closed
+    // the window: the program then ends at once.
+    virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;
+    // Whether this refresh's picture is wanted (not while minimised, never headless).
+    virtual bool quiere_imagen() const = 0;
+    // Shows the picture; returns whether it was drawn.
+    virtual bool presenta(const imagen_host& imagen) = 0;
+    // Called with the virtual time in nanoseconds since the machine started: a real-time
+    // backend sleeps until the host clock has caught up; a headless one returns at once.
+    virtual void sincroniza(int64_t virtual_ns) = 0;
+};
+
+}  // namespace pc

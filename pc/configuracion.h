@@ -1,0 +1,44 @@
+// The settings of one machine, as the host options give them.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// One line of a key script: at display refresh `refresco`, the key with scan code `codigo`
+// (set 1; `extendida` when the key sends the 0xE0 prefix) goes down or up.
+struct evento_tecla {
+    int64_t refresco;
+    uint8_t codigo;
+    bool extendida;
+    bool pulsada;
+};
+
+struct configuracion {
+    bool sin_ventana = false;
+    std::string datos;                 // directory to run in; empty: stay where we are
+    std::vector<evento_tecla> guion;   // key script, sorted by refresh
+    int64_t max_refrescos = -1;        // stop after this many refreshes; -1: never
+    std::string captura;               // directory for captured refreshes; empty: none
+    int64_t captura_desde = 0;
+    int64_t captura_hasta = std::numeric_limits<int64_t>::max();
+    uint32_t convencional_kb = 560;    // heap arena, a usual amount of free DOS memory
+    uint32_t xms_kb = 16384;
+    uint32_t xms_handles = 32;
+    bool xms = true;
+    int escala = 3;
+    bool pantalla_completa = false;
+    bool escalado_entero = false;
+    bool estadisticas = false;
+    std::string titulo = "brol";
+    bool eco = true;  // printed text also goes to standard output, as UTF-8
+};
+
+// Largest arena: conventional memory ends at A000:0000 and the first 64 KB hold the vector
+// table, the BIOS data area, DOS and the program itself.
+constexpr uint32_t max_convencional_kb = 576;
+
+}  // namespace pc

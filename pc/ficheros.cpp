@@ -1,0 +1,85 @@
+// DOS files for binary reading, with the run time's buffered stream. DOS names do not depend on
+// letter case, so a name that is missing as written is also looked for in any case.
+#include <dirent.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <string>
+
+#include "pc/maquina.h"
+
+namespace pc {
+
+namespace {
+
+FILE* abre_sin_mayusculas(const std::string& nombre) {
+    size_t barra = nombre.rfind('/');
+    std::string dir = barra == std::string::npos ? "." : nombre.substr(0, barra);
+    std::string base = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return nullptr;
+    FILE* f = nullptr;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, base.c_str()) == 0) {
+            f = fopen((dir + "/" + e->d_name).c_str(), "rb");
+            if (f) break;
+        }
+    }
+    closedir(d);
+    return f;
+}
+
+fichero_abierto* abierto(fichero* f) { return static_cast<fichero_abierto*>(f); }
+
+}  // namespace
+
+fichero* abre_fichero(const char* nombre) {
+    entra();
+    avanza(coste_llamada_dos);
+    FILE* f = fopen(nombre, "rb");
+    if (!f && *nombre) f = abre_sin_mayusculas(nombre);
+    if (!f) return nullptr;
+    auto nuevo = std::make_unique<fichero_abierto>();
+    nuevo->f = f;
+    nuevo->pos = nuevo->fin = nuevo->buffer;
+    fichero* p = nuevo.get();
+    la_maquina().ficheros.push_back(std::move(nuevo));
+    return p;
+}
+
+// The end of the buffer: read the next piece of the file, or give -1 at its end.
+int rellena_fichero(fichero* f) {
+    fichero_abierto* a = abierto(f);
+    size_t n = fread(a->buffer, 1, sizeof a->buffer, a->f);
+    a->pos = a->buffer;
+    a->fin = a->buffer + n;
+    if (n == 0) return -1;
+    return *a->pos++;
+}
+
+int situa_fichero(fichero* f, long posicion) {
+    fichero_abierto* a = abierto(f);
+    a->pos = a->fin = a->buffer;
+    return fseek(a->f, posicion, SEEK_SET);
+}
+
+int cierra_fichero(fichero* f) {
+    entra();
+    auto& lista = la_maquina().ficheros;
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (it->get() == f) {
+            int r = fclose((*it)->f);
+            lista.erase(it);
+            return r;
+        }
+    }
+    return -1;
+}
+
+// At exit the run time closes whatever the program left open.
+void cierra_ficheros() {
+    for (auto& a : la_maquina().ficheros) fclose(a->f);
+    la_maquina().ficheros.clear();
+}
+
+}  // namespace pc

@@ -1,0 +1,206 @@
+// The machine as a whole: building it, code addresses, and interrupts.
+#include "pc/maquina.h"
+
+#include <stdexcept>
+
+namespace pc {
+
+namespace {
+
+std::unique_ptr<maquina> actual;
+
+// Real-mode memory plus the 64 KB above 1 MB that a segment near FFFF reaches with the A20
+// line on, as it is under an XMS driver.
+constexpr size_t tam_memoria = 0x110000;
+
+// Where the machine's own code lives; the values are those of a usual PC BIOS.
+constexpr uint16_t seg_bios = 0xF000;
+constexpr uint16_t dir_iret = 0xFF53;
+constexpr uint16_t dir_int10 = 0xF065;
+constexpr uint16_t dir_int09 = 0xE987;
+constexpr uint16_t dir_int16 = 0xE82E;
+// Programs' routines get addresses in their own code segment.
+constexpr uint16_t seg_programa = 0x0800;
+
+void nada(registros&) {}
+
+void prepara_datos_bios(maquina& m) {
+    auto pon = [&](uint16_t off, uint16_t v) {
+        m.memoria[0x400 + off] = v & 0xFF;
+        m.memoria[0x401 + off] = v >> 8;
+    };
+    pon(0x10, 0x0021);  // equipment: a floppy drive, 80 x 25 colour display
+    pon(0x13, 640);     // conventional memory in KB
+}
+
+}  // namespace
+
+maquina& la_maquina() {
+    if (!actual) throw std::logic_error("no machine is running");
+    return *actual;
+}
+
+bool hay_maquina() { return actual != nullptr; }
+
+uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
+
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
+    uint32_t dir = (uint32_t(segmento) << 16) | desplazamiento;
+    actual->rutinas[dir].con_registros = s;
+    return dir;
+}
+
+void arranca_maquina(const configuracion& conf, anfitrion* host) {
+    actual = std::make_unique<maquina>();
+    maquina& m = *actual;
+    m.conf = conf;
+    m.host = host;
+    m.memoria.assign(tam_memoria, 0);
+    m.arena_fin = 0xA0000;
+    m.arena_inicio = m.arena_fin - conf.convencional_kb * 1024;
+
+    // Every vector starts at an IRET; the BIOS fills in its own.
+    uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
+    for (int i = 0; i < 256; ++i) {
+        m.memoria[4 * i] = iret & 0xFF;
+        m.memoria[4 * i + 1] = (iret >> 8) & 0xFF;
+        m.memoria[4 * i + 2] = (iret >> 16) & 0xFF;
+        m.memoria[4 * i + 3] = iret >> 24;
+    }
+    auto vector = [&](int n, uint32_t dir) {
+        m.memoria[4 * n] = dir & 0xFF;
+        m.memoria[4 * n + 1] = (dir >> 8) & 0xFF;
+        m.memoria[4 * n + 2] = (dir >> 16) & 0xFF;
+        m.memoria[4 * n + 3] = dir >> 24;
+    };
+    vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
+    extern void bios_int09(registros&);
+    extern void bios_int16(registros&);
+    vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
+    vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
+
+    prepara_datos_bios(m);
+    inicia_teclado();
+    inicia_vga();
+    vga_fija_modo(3);
+    m.proximo = 0;  // refresh 0 comes with the first call
+}
+
+void detiene_maquina() {
+    if (!actual) return;
+    cierra_ficheros();
+    actual.reset();
+}
+
+void entra() {
+    maquina& m = *actual;
+    ++m.llamadas;
+    if (m.interrupciones && m.pic.pedidas) atiende_interrupciones();
+}
+
+namespace {
+
+rutina& busca_rutina(uint32_t dir) {
+    auto it = actual->rutinas.find(dir);
+    if (it == actual->rutinas.end()) {
+        char texto[80];
+        snprintf(texto, sizeof texto, "the machine jumped to %04X:%04X, where there is no code",
+                 unsigned(dir >> 16), unsigned(dir & 0xFFFF));
+        throw std::runtime_error(texto);
+    }
+    return it->second;
+}
+
+uint32_t lee_vector(int n) {
+    const uint8_t* v = &actual->memoria[4 * n];
+    uint16_t off = uint16_t(v[0] | (v[1] << 8));
+    uint16_t seg = uint16_t(v[2] | (v[3] << 8));
+    return (uint32_t(seg) << 16) | off;
+}
+
+}  // namespace
+
+// An interrupt line was raised: the processor takes it between two instructions, with its
+// flag cleared until the routine returns, so handlers never nest.
+void atiende_interrupciones() {
+    maquina& m = *actual;
+    while (m.interrupciones) {
+        uint8_t listas = m.pic.pedidas & ~m.pic.mascara;
+        if (!listas || m.pic.en_servicio) return;
+        int irq = __builtin_ctz(listas);
+        m.pic.pedidas &= ~(1u << irq);
+        m.pic.en_servicio |= 1u << irq;
+        rutina& r = busca_rutina(lee_vector(8 + irq));
+        m.interrupciones = false;
+        try {
+            if (r.simple) {
+                r.simple();
+            } else {
+                registros regs;
+                r.con_registros(regs);
+            }
+        } catch (...) {
+            m.interrupciones = true;
+            throw;
+        }
+        m.interrupciones = true;  // IRET brings the flag back
+    }
+}
+
+void interrupcion(uint8_t numero, registros& r) {
+    entra();
+    avanza(coste_llamada_dos);
+    rutina& ru = busca_rutina(lee_vector(numero));
+    if (ru.simple) {
+        ru.simple();
+    } else {
+        ru.con_registros(r);
+    }
+}
+
+void llama_lejos(uint32_t direccion, registros& r) {
+    entra();
+    rutina& ru = busca_rutina(direccion);
+    if (ru.simple) {
+        ru.simple();
+    } else {
+        ru.con_registros(r);
+    }
+}
+
+void desactiva_interrupciones() {
+    entra();
+    actual->interrupciones = false;
+}
+
+void activa_interrupciones() {
+    actual->interrupciones = true;
+    entra();
+}
+
+uint32_t registra_rutina(void (*r)()) {
+    maquina& m = *actual;
+    for (auto& [dir, ru] : m.rutinas)
+        if (ru.simple == r) return dir;
+    uint32_t dir = (uint32_t(seg_programa) << 16) | m.proxima_rutina;
+    m.proxima_rutina += 0x10;
+    m.rutinas[dir].simple = r;
+    return dir;
+}
+
+void pic_escribe_puerto(uint16_t puerto, uint8_t valor) {
+    maquina& m = *actual;
+    if (puerto == 0x20) {
+        if (valor == 0x20 && m.pic.en_servicio) {  // non-specific EOI: the highest in service
+            m.pic.en_servicio &= uint8_t(m.pic.en_servicio - 1);
+        }
+    } else if (puerto == 0x21) {
+        m.pic.mascara = valor;
+    }
+}
+
+uint8_t pic_lee_puerto(uint16_t puerto) {
+    return puerto == 0x21 ? actual->pic.mascara : actual->pic.pedidas;
+}
+
+}  // namespace pc

@@ -1,0 +1,166 @@
+// The machine's state, shared by the PC layer's files and open to tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/anfitrion.h"
+#include "pc/configuracion.h"
+#include "pc/pc.h"
+
+namespace pc {
+
+// --- Time. The clock counts nanoseconds of the machine's own time. ---
+// VGA timing: 25.175 MHz dot clock, 800 dots a line, 449 lines a frame.
+constexpr int64_t ns_por_refresco_num = 14368000000;  // 359200 dots / 25.175 MHz = num / den ns
+constexpr int64_t ns_por_refresco_den = 1007;
+constexpr int64_t ns_por_linea = 31778;               // 800 dots
+constexpr int64_t ns_retrazo = 2 * 800 * 1000000000LL / 25175000;  // two lines of vertical sync
+inline int64_t momento_refresco(int64_t k) { return k * ns_por_refresco_num / ns_por_refresco_den; }
+
+// What things cost on a PC of the programs' time: an ISA bus.
+constexpr int64_t coste_puerto = 1000;        // one port access
+constexpr int64_t coste_byte_video = 125;     // 8 MB/s into or out of the video window
+constexpr int64_t coste_llamada_dos = 10000;  // a DOS or BIOS service
+constexpr int64_t hz_timer = 1193182;  // the 8253 timer's input clock
+
+// --- Devices ---
+struct estado_vga {
+    uint8_t modo = 3;
+    uint8_t dac[256][3] = {};      // 6-bit components
+    uint8_t indice_escritura = 0;  // 0x3C8
+    uint8_t indice_lectura = 0;    // 0x3C7
+    uint8_t componente_escritura = 0;
+    uint8_t componente_lectura = 0;
+    uint8_t pendiente[3] = {};  // a triple is latched and takes effect after its blue byte
+    bool leyendo = false;       // the last index written was the read index (0x3C7 reads 3)
+    uint8_t mascara = 0xFF;     // 0x3C6, the pixel mask
+    uint8_t pagina = 0;
+};
+
+struct estado_teclado {
+    std::deque<uint8_t> cola;  // bytes the keyboard has sent that the controller has not taken
+    uint8_t dato = 0;          // port 0x60
+    bool lleno = false;        // output buffer full: IRQ 1 raised
+    uint8_t puerto_61 = 0;
+    // Typematic: the last key pressed repeats while it is held.
+    uint8_t repite_codigo = 0;
+    bool repite_extendida = false;
+    int64_t proxima_repeticion = -1;
+    bool pulsadas[2][128] = {};  // [extendida][codigo]
+    // DOS getch keeps the scan code of an extended key for the next call.
+    int pendiente_getch = -1;
+};
+
+struct estado_pic {
+    uint8_t pedidas = 0;      // request register
+    uint8_t en_servicio = 0;  // in-service register
+    uint8_t mascara = 0;
+};
+
+struct rutina {
+    void (*simple)() = nullptr;             // a program's interrupt handler
+    void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
+};
+
+struct fichero_abierto : fichero {
+    FILE* f = nullptr;
+    uint8_t buffer[4096];
+};
+
+struct maquina {
+    configuracion conf;
+    anfitrion* host = nullptr;
+
+    std::vector<uint8_t> memoria;  // 1 MB real-mode address space
+    uint32_t arena_inicio = 0, arena_fin = 0;
+    std::map<uint32_t, uint32_t> bloques;  // linear address -> size, in paragraphs
+    std::map<uint32_t, rutina> rutinas;     // code address (seg << 16 | off) -> routine
+    uint16_t proxima_rutina = 0x0100;
+
+    int64_t ahora = 0;       // virtual clock, ns
+    int64_t proximo = 0;     // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;    // number of the next refresh
+    int64_t presentados = 0;
+    bool interrupciones = true;  // the processor's interrupt flag
+    size_t siguiente_guion = 0;
+
+    // Poll recognition: a run of reads of one port with nothing else in between.
+    uint64_t llamadas = 0;
+    uint64_t llamada_sondeo = 0;
+    uint16_t puerto_sondeo = 0;
+    int valor_sondeo = -1;
+    uint64_t llamada_kbhit = 0;
+
+    estado_vga vga;
+    estado_teclado teclado;
+    estado_pic pic;
+    std::vector<std::unique_ptr<fichero_abierto>> ficheros;
+
+    std::string salida;  // everything printed, as code page 437
+    imagen_host imagen;                 // scratch for the scan-out
+    std::vector<uint8_t> indices_texto;  // the text screen drawn as DAC indices
+};
+
+// The machine that the free functions of pc.h act on.
+maquina& la_maquina();
+bool hay_maquina();
+// Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0.
+void arranca_maquina(const configuracion& conf, anfitrion* host);
+void detiene_maquina();
+
+// How a program ends: thrown by termina, by the refresh limit and by closing the window.
+struct fin_programa {
+    int estado;
+};
+
+// --- Inside the PC layer ---
+// Every call from the program into the machine starts here: the next chance for an interrupt.
+void entra();
+// Runs the clock forward, handling refreshes, keys and interrupts on the way.
+void avanza(int64_t ns);
+void avanza_hasta(int64_t momento);
+int64_t proximo_evento();
+void atiende_interrupciones();
+
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&));
+uint8_t* memoria_lineal(uint32_t direccion);
+inline uint32_t lineal(uint16_t segmento, uint16_t desplazamiento) {
+    return ((uint32_t(segmento) << 4) + desplazamiento) & 0xFFFFF;
+}
+
+// Devices
+void inicia_vga();
+uint8_t vga_lee_puerto(uint16_t puerto);
+void vga_escribe_puerto(uint16_t puerto, uint8_t valor);
+uint8_t vga_estado_entrada(int64_t momento);
+int64_t vga_proximo_cambio(int64_t momento);
+void vga_fija_modo(uint8_t modo);
+void vga_escanea(imagen_host& imagen);
+void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto);
+// The DAC as host colours (the pixel mask applied), and indices turned into those colours.
+void tabla_colores(uint32_t tabla[256]);
+void escanea_a_color(const uint8_t* indices, size_t n, const uint32_t tabla[256],
+                     uint32_t* destino);
+void bios_video(registros& r);
+void bios_escribe_caracter(uint8_t c);  // teletype output at the cursor
+
+void inicia_teclado();
+void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada);
+void teclado_evento(int64_t momento);  // typematic
+int64_t teclado_proximo_evento();
+uint8_t teclado_lee_puerto(uint16_t puerto);
+void teclado_escribe_puerto(uint16_t puerto, uint8_t valor);
+void teclado_carga();  // the controller takes the keyboard's next byte when it can
+void pic_escribe_puerto(uint16_t puerto, uint8_t valor);
+uint8_t pic_lee_puerto(uint16_t puerto);
+
+void cierra_ficheros();
+void escribe_utf8(const char* texto, size_t n);
+
+}  // namespace pc

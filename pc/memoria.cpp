@@ -1,0 +1,116 @@
+// The real-mode address space: byte and word access, block copies, and the heap arena.
+#include <algorithm>
+#include <cstring>
+
+#include "pc/maquina.h"
+
+namespace pc {
+
+namespace {
+
+bool es_video(uint32_t dir) { return dir >= 0xA0000 && dir < 0xC0000; }
+
+// A block copy through the video window runs at bus speed, so a refresh that falls inside it
+// sees the bytes copied so far, as a monitor would.
+template <typename Paso>
+void copia_por_tramos(uint16_t segmento, uint16_t desplazamiento, uint32_t n, Paso paso) {
+    maquina& m = la_maquina();
+    uint32_t hecho = 0;
+    while (hecho < n) {
+        uint32_t tramo = n - hecho;
+        uint16_t off = uint16_t(desplazamiento + hecho);
+        tramo = std::min<uint32_t>(tramo, 0x10000u - off);  // the offset wraps at 64 KB
+        uint32_t dir = lineal(segmento, off);
+        bool video = es_video(dir);
+        if (video) {
+            int64_t margen = std::max<int64_t>(m.proximo - m.ahora, 1);
+            tramo = uint32_t(std::min<int64_t>(tramo, (margen + coste_byte_video - 1) / coste_byte_video));
+        }
+        paso(dir, hecho, tramo);
+        if (video) avanza(int64_t(tramo) * coste_byte_video);
+        hecho += tramo;
+    }
+}
+
+}  // namespace
+
+uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento) {
+    entra();
+    uint32_t dir = lineal(segmento, desplazamiento);
+    if (es_video(dir)) avanza(coste_byte_video);
+    return la_maquina().memoria[dir];
+}
+
+void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor) {
+    entra();
+    uint32_t dir = lineal(segmento, desplazamiento);
+    if (es_video(dir)) avanza(coste_byte_video);
+    la_maquina().memoria[dir] = valor;
+}
+
+uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento) {
+    return uint16_t(lee_memoria(segmento, desplazamiento) |
+                    (lee_memoria(segmento, uint16_t(desplazamiento + 1)) << 8));
+}
+
+void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor) {
+    escribe_memoria(segmento, desplazamiento, valor & 0xFF);
+    escribe_memoria(segmento, uint16_t(desplazamiento + 1), valor >> 8);
+}
+
+void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
+                     uint32_t n) {
+    entra();
+    uint8_t* memoria = la_maquina().memoria.data();
+    copia_por_tramos(segmento, desplazamiento, n, [&](uint32_t dir, uint32_t hecho, uint32_t k) {
+        std::memmove(memoria + dir, origen + hecho, k);
+    });
+}
+
+void copia_de_memoria(uint8_t* destino, uint16_t segmento, uint16_t desplazamiento, uint32_t n) {
+    entra();
+    const uint8_t* memoria = la_maquina().memoria.data();
+    copia_por_tramos(segmento, desplazamiento, n, [&](uint32_t dir, uint32_t hecho, uint32_t k) {
+        std::memmove(destino + hecho, memoria + dir, k);
+    });
+}
+
+uint8_t* puntero(uint16_t segmento, uint16_t desplazamiento) {
+    return la_maquina().memoria.data() + lineal(segmento, desplazamiento);
+}
+
+uint32_t direccion_lejana(const void* p) {
+    const uint8_t* base = la_maquina().memoria.data();
+    uint32_t dir = uint32_t(static_cast<const uint8_t*>(p) - base);
+    return ((dir >> 4) << 16) | (dir & 0xF);
+}
+
+// The arena hands out whole paragraphs, each block after a paragraph of its own header, the
+// way DOS memory blocks are laid out; first fit, lowest address first.
+void* toma_memoria(uint32_t n) {
+    entra();
+    maquina& m = la_maquina();
+    if (n == 0) return nullptr;
+    uint32_t necesarios = (n + 15) / 16 + 1;
+    uint32_t libre = m.arena_inicio / 16;
+    for (auto it = m.bloques.begin();; ++it) {
+        uint32_t hasta = it == m.bloques.end() ? m.arena_fin / 16 : it->first / 16 - 1;
+        if (hasta >= libre && hasta - libre >= necesarios) {
+            uint32_t dir = (libre + 1) * 16;
+            m.bloques[dir] = necesarios - 1;
+            return m.memoria.data() + dir;
+        }
+        if (it == m.bloques.end()) return nullptr;
+        libre = it->first / 16 + it->second;
+    }
+}
+
+void libera_memoria(void* bloque) {
+    entra();
+    if (!bloque) return;
+    maquina& m = la_maquina();
+    uint32_t dir = uint32_t(static_cast<uint8_t*>(bloque) - m.memoria.data());
+    m.bloques.erase(dir);
+}
+
+}  // namespace pc

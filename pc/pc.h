@@ -1,0 +1,72 @@
+// The PC that the library and the programs run on, as a DOS program sees it: ports, real-mode
+// memory, interrupts, and the services of DOS and the C run time. Nothing here names the host.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// --- Ports (inportb / outportb) ---
+uint8_t lee_puerto(uint16_t puerto);
+void escribe_puerto(uint16_t puerto, uint8_t valor);
+
+// --- Memory at real-mode addresses (peekb, pokeb, peek, poke, movedata) ---
+// Every access goes through the machine, so writes into video memory cost bus time.
+uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento);
+void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor);
+uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento);
+void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor);
+// Copies n bytes from a host pointer to segment:offset, or back; the offset wraps at 64 KB.
+void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
+                     uint32_t n);
+void copia_de_memoria(uint8_t* destino, uint16_t segmento, uint16_t desplazamiento, uint32_t n);
+// A far pointer into the address space (MK_FP), and back (FP_SEG:FP_OFF as one 32-bit value,
+// segment in the high half). Only for conventional memory the program owns: no bus time.
+uint8_t* puntero(uint16_t segmento, uint16_t desplazamiento);
+uint32_t direccion_lejana(const void* p);
+
+// --- Interrupts (int86x, disable, enable, getvect, setvect by hand) ---
+struct registros {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
+    uint8_t ah() const { return ax >> 8; }
+    uint8_t al() const { return ax & 0xFF; }
+    uint8_t bh() const { return bx >> 8; }
+    uint8_t bl() const { return bx & 0xFF; }
+    void pon_ah(uint8_t v) { ax = uint16_t((ax & 0x00FF) | (v << 8)); }
+    void pon_al(uint8_t v) { ax = uint16_t((ax & 0xFF00) | v); }
+    void pon_bl(uint8_t v) { bx = uint16_t((bx & 0xFF00) | v); }
+};
+// Raises software interrupt n: the routine that vector n names runs with these registers.
+void interrupcion(uint8_t numero, registros& r);
+// Far call to a routine of the machine or of the program (a driver's entry point).
+void llama_lejos(uint32_t direccion, registros& r);
+void desactiva_interrupciones();
+void activa_interrupciones();
+// Gives a routine of the program a code address (segment:offset) that a vector can hold.
+uint32_t registra_rutina(void (*rutina)());
+
+// --- DOS and the run time ---
+int kbhit();
+int getch();
+void delay(unsigned milisegundos);
+unsigned sleep(unsigned segundos);
+// printf: the text goes to the console in code page 437.
+void imprime(const char* formato, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void termina(int estado);
+// farmalloc / farfree: blocks from the conventional-memory arena; null once it is exhausted.
+void* toma_memoria(uint32_t n);
+void libera_memoria(void* bloque);
+
+// Files for binary reading: fopen "rb", fgetc, fseek SEEK_SET, fclose. The stream is buffered:
+// reading a byte is a pointer step until the buffer runs dry.
+struct fichero {
+    const uint8_t* pos;
+    const uint8_t* fin;
+};
+fichero* abre_fichero(const char* nombre);
+int rellena_fichero(fichero* f);  // the slow path of lee_caracter
+inline int lee_caracter(fichero* f) { return f->pos < f->fin ? *f->pos++ : rellena_fichero(f); }
+int situa_fichero(fichero* f, long posicion);
+int cierra_fichero(fichero* f);
+
+}  // namespace pc

@@ -1,0 +1,82 @@
+// The virtual clock and the display refresh that everything else is timed against.
+#include <algorithm>
+
+#include "pc/captura.h"
+#include "pc/maquina.h"
+
+namespace pc {
+
+namespace {
+
+// One display refresh: the vertical retrace begins, the picture is scanned out, and the host
+// gets its chance to deliver keys and to keep the machine in step with real time.
+void refresca() {
+    maquina& m = la_maquina();
+    int64_t k = m.refresco;
+    if (m.conf.max_refrescos >= 0 && k >= m.conf.max_refrescos) throw fin_programa{124};
+
+    const auto& guion = m.conf.guion;
+    while (m.siguiente_guion < guion.size() && guion[m.siguiente_guion].refresco <= k) {
+        const evento_tecla& e = guion[m.siguiente_guion++];
+        teclado_recibe(e.codigo, e.extendida, e.pulsada);
+    }
+    if (m.host) {
+        std::vector<tecla_host> teclas;
+        if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
+        for (const tecla_host& t : teclas) teclado_recibe(t.codigo, t.extendida, t.pulsada);
+    }
+    if (!m.conf.captura.empty() && k >= m.conf.captura_desde && k <= m.conf.captura_hasta)
+        captura_refresco(k);
+    if (m.host && m.host->quiere_imagen()) {
+        vga_escanea(m.imagen);
+        if (m.host->presenta(m.imagen)) ++m.presentados;
+    }
+    m.refresco = k + 1;
+    if (m.host) m.host->sincroniza(m.ahora);
+}
+
+}  // namespace
+
+int64_t proximo_evento() {
+    return std::min(momento_refresco(la_maquina().refresco), teclado_proximo_evento());
+}
+
+void avanza_hasta(int64_t momento) {
+    maquina& m = la_maquina();
+    while (m.proximo <= momento) {
+        m.ahora = std::max(m.ahora, m.proximo);
+        if (m.ahora >= momento_refresco(m.refresco)) refresca();
+        teclado_evento(m.ahora);
+        m.proximo = proximo_evento();
+        if (m.interrupciones && m.pic.pedidas) atiende_interrupciones();
+    }
+    m.ahora = std::max(m.ahora, momento);
+}
+
+void avanza(int64_t ns) {
+    maquina& m = la_maquina();
+    if (m.ahora + ns < m.proximo) {
+        m.ahora += ns;
+        return;
+    }
+    avanza_hasta(m.ahora + ns);
+}
+
+// Turbo C's delay counts the timer's 1193 ticks to the millisecond.
+void delay(unsigned milisegundos) {
+    entra();
+    avanza(int64_t(milisegundos) * 1193 * 1000000000LL / hz_timer);
+}
+
+unsigned sleep(unsigned segundos) {
+    entra();
+    avanza(int64_t(segundos) * 1000000000LL);
+    return 0;
+}
+
+void termina(int estado) {
+    entra();
+    throw fin_programa{estado};
+}
+
+}  // namespace pc

@@ -1,0 +1,231 @@
+#include "pc/ventana/ventana.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "pc/ventana/escalado.h"
+
+namespace pc {
+
+namespace {
+
+// The host's key, as the PC keyboard's scan code (set 1) and whether it comes after 0xE0.
+bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
+    extendida = false;
+    static const uint8_t letras[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                       0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return codigo = letras[s - SDL_SCANCODE_A], true;
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) return codigo = uint8_t(0x02 + (s - SDL_SCANCODE_1)), true;
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return codigo = uint8_t(0x3B + (s - SDL_SCANCODE_F1)), true;
+    struct par {
+        SDL_Scancode s;
+        uint8_t codigo;
+        bool extendida;
+    };
+    static const par tabla[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01, false},     {SDL_SCANCODE_MINUS, 0x0C, false},
+        {SDL_SCANCODE_EQUALS, 0x0D, false},     {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+        {SDL_SCANCODE_TAB, 0x0F, false},        {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_LCTRL, 0x1D, false},      {SDL_SCANCODE_SEMICOLON, 0x27, false},
+        {SDL_SCANCODE_APOSTROPHE, 0x28, false}, {SDL_SCANCODE_GRAVE, 0x29, false},
+        {SDL_SCANCODE_LSHIFT, 0x2A, false},     {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_COMMA, 0x33, false},      {SDL_SCANCODE_PERIOD, 0x34, false},
+        {SDL_SCANCODE_SLASH, 0x35, false},      {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_LALT, 0x38, false},
+        {SDL_SCANCODE_SPACE, 0x39, false},      {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+        {SDL_SCANCODE_KP_7, 0x47, false},       {SDL_SCANCODE_KP_8, 0x48, false},
+        {SDL_SCANCODE_KP_9, 0x49, false},       {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+        {SDL_SCANCODE_KP_4, 0x4B, false},       {SDL_SCANCODE_KP_5, 0x4C, false},
+        {SDL_SCANCODE_KP_6, 0x4D, false},       {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+        {SDL_SCANCODE_KP_1, 0x4F, false},       {SDL_SCANCODE_KP_2, 0x50, false},
+        {SDL_SCANCODE_KP_3, 0x51, false},       {SDL_SCANCODE_KP_0, 0x52, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, false},  {SDL_SCANCODE_F11, 0x57, false},
+        {SDL_SCANCODE_F12, 0x58, false},        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+        {SDL_SCANCODE_RCTRL, 0x1D, true},       {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+        {SDL_SCANCODE_RALT, 0x38, true},        {SDL_SCANCODE_HOME, 0x47, true},
+        {SDL_SCANCODE_UP, 0x48, true},          {SDL_SCANCODE_PAGEUP, 0x49, true},
+        {SDL_SCANCODE_LEFT, 0x4B, true},        {SDL_SCANCODE_RIGHT, 0x4D, true},
+        {SDL_SCANCODE_END, 0x4F, true},         {SDL_SCANCODE_DOWN, 0x50, true},
+        {SDL_SCANCODE_PAGEDOWN, 0x51, true},    {SDL_SCANCODE_INSERT, 0x52, true},
+        {SDL_SCANCODE_DELETE, 0x53, true},
+    };
+    for (const par& p : tabla) {
+        if (p.s == s) {
+            codigo = p.codigo;
+            extendida = p.extendida;
+            return true;
+        }
+    }
+    return false;
+}
+
+class ventana final : public anfitrion {
+public:
+    ventana(SDL_Window* w, SDL_Renderer* r, bool entero)
+        : ventana_(w), render_(r), entero_(entero) {}
+
+    ~ventana() override {
+        if (textura_) SDL_DestroyTexture(textura_);
+        if (intermedia_) SDL_DestroyTexture(intermedia_);
+        SDL_DestroyRenderer(render_);
+        SDL_DestroyWindow(ventana_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool recoge_eventos(std::vector<tecla_host>& teclas) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: return false;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) suelta_todas(teclas);
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat) break;  // the PC keyboard repeats by itself
+                    bool pulsada = e.type == SDL_KEYDOWN;
+                    if (pulsada && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                        (e.key.keysym.mod & KMOD_ALT)) {
+                        alterna_pantalla_completa();
+                        break;
+                    }
+                    uint8_t codigo;
+                    bool extendida;
+                    if (!codigo_pc(e.key.keysym.scancode, codigo, extendida)) break;
+                    int clave = extendida * 128 + codigo;
+                    if (pulsada) pulsadas_.insert(clave);
+                    else if (!pulsadas_.erase(clave)) break;
+                    teclas.push_back({codigo, extendida, pulsada});
+                    break;
+                }
+                default: break;
+            }
+        }
+        return true;
+    }
+
+    bool quiere_imagen() const override {
+        return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    }
+
+    bool presenta(const imagen_host& imagen) override {
+        if (!textura_ || ancho_ != imagen.ancho || alto_ != imagen.alto) {
+            if (textura_) SDL_DestroyTexture(textura_);
+            textura_ = SDL_CreateTexture(render_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, imagen.ancho, imagen.alto);
+            if (!textura_) return false;
+            SDL_SetTextureScaleMode(textura_, SDL_ScaleModeNearest);
+            ancho_ = imagen.ancho, alto_ = imagen.alto;
+        }
+        SDL_UpdateTexture(textura_, nullptr, imagen.pixeles.data(), imagen.ancho * 4);
+        int sw, sh;
+        SDL_GetRendererOutputSize(render_, &sw, &sh);
+        rectangulo r = entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, sw, sh)
+                               : rectangulo_4_3(sw, sh);
+        SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
+        SDL_SetRenderDrawColor(render_, 0, 0, 0, 255);
+        SDL_RenderClear(render_);
+        if (entero_ || !prepara_intermedia(imagen.ancho, imagen.alto, r)) {
+            SDL_RenderCopy(render_, textura_, nullptr, &destino);
+        } else {
+            // Nearest neighbour up to a whole multiple, then a light linear filter down to the
+            // window: sharp pixels of even size at any window size.
+            SDL_SetRenderTarget(render_, intermedia_);
+            SDL_RenderCopy(render_, textura_, nullptr, nullptr);
+            SDL_SetRenderTarget(render_, nullptr);
+            SDL_RenderCopy(render_, intermedia_, nullptr, &destino);
+        }
+        SDL_RenderPresent(render_);
+        return true;
+    }
+
+    void sincroniza(int64_t virtual_ns) override {
+        using reloj = std::chrono::steady_clock;
+        auto ahora = reloj::now();
+        if (!en_marcha_) {
+            origen_ = ahora - std::chrono::nanoseconds(virtual_ns);
+            en_marcha_ = true;
+        }
+        auto meta = origen_ + std::chrono::nanoseconds(virtual_ns);
+        if (meta > ahora) {
+            std::this_thread::sleep_until(meta);
+        } else if (ahora - meta > std::chrono::milliseconds(250)) {
+            origen_ = ahora - std::chrono::nanoseconds(virtual_ns);  // the host fell behind
+        }
+    }
+
+private:
+    bool prepara_intermedia(int ancho, int alto, const rectangulo& r) {
+        if (!SDL_RenderTargetSupported(render_)) return false;
+        int kx = std::max(1, (r.ancho + ancho - 1) / ancho);
+        int ky = std::max(1, (r.alto + alto - 1) / alto);
+        if (intermedia_ && kx * ancho == inter_ancho_ && ky * alto == inter_alto_) return true;
+        if (intermedia_) SDL_DestroyTexture(intermedia_);
+        inter_ancho_ = kx * ancho, inter_alto_ = ky * alto;
+        intermedia_ = SDL_CreateTexture(render_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, inter_ancho_, inter_alto_);
+        if (!intermedia_) return false;
+        SDL_SetTextureScaleMode(intermedia_, SDL_ScaleModeLinear);
+        return true;
+    }
+
+    void alterna_pantalla_completa() {
+        bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // Keys held when the window loses the focus would otherwise stay down for ever.
+    void suelta_todas(std::vector<tecla_host>& teclas) {
+        for (int clave : pulsadas_) teclas.push_back({uint8_t(clave & 127), clave >= 128, false});
+        pulsadas_.clear();
+    }
+
+    SDL_Window* ventana_;
+    SDL_Renderer* render_;
+    bool entero_;
+    SDL_Texture* textura_ = nullptr;
+    SDL_Texture* intermedia_ = nullptr;
+    int ancho_ = 0, alto_ = 0, inter_ancho_ = 0, inter_alto_ = 0;
+    std::set<int> pulsadas_;
+    bool en_marcha_ = false;
+    std::chrono::steady_clock::time_point origen_;
+};
+
+}  // namespace
+
+std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& error) {
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        error = "there is no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 banderas = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (conf.pantalla_completa) banderas |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* w = SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, 320 * conf.escala, 240 * conf.escala,
+                                     banderas);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
+    if (!r) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        if (w) SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w, 320, 240);
+    return std::make_unique<ventana>(w, r, conf.escalado_entero);
+}
+
+}  // namespace pc
