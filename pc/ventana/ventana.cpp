@@ -68,13 +68,9 @@ bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
 
 class ventana final : public anfitrion {
 public:
-    ventana(SDL_Window* w, SDL_Renderer* r, bool entero)
-        : ventana_(w), render_(r), entero_(entero) {}
+    ventana(SDL_Window* w, bool entero) : ventana_(w), entero_(entero) {}
 
     ~ventana() override {
-        if (textura_) SDL_DestroyTexture(textura_);
-        if (intermedia_) SDL_DestroyTexture(intermedia_);
-        SDL_DestroyRenderer(render_);
         SDL_DestroyWindow(ventana_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -116,35 +112,21 @@ public:
         return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     }
 
+    // The picture is scaled on the CPU straight into the window's surface: cheap enough at
+    // 70 frames a second, and the same on a desktop, under Xvfb or over a remote display.
     bool presenta(const imagen_host& imagen) override {
-        if (!textura_ || ancho_ != imagen.ancho || alto_ != imagen.alto) {
-            if (textura_) SDL_DestroyTexture(textura_);
-            textura_ = SDL_CreateTexture(render_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, imagen.ancho, imagen.alto);
-            if (!textura_) return false;
-            SDL_SetTextureScaleMode(textura_, SDL_ScaleModeNearest);
-            ancho_ = imagen.ancho, alto_ = imagen.alto;
-        }
-        SDL_UpdateTexture(textura_, nullptr, imagen.pixeles.data(), imagen.ancho * 4);
-        int sw, sh;
-        SDL_GetRendererOutputSize(render_, &sw, &sh);
-        rectangulo r = entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, sw, sh)
-                               : rectangulo_4_3(sw, sh);
-        SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
-        SDL_SetRenderDrawColor(render_, 0, 0, 0, 255);
-        SDL_RenderClear(render_);
-        if (entero_ || !prepara_intermedia(imagen.ancho, imagen.alto, r)) {
-            SDL_RenderCopy(render_, textura_, nullptr, &destino);
-        } else {
-            // Nearest neighbour up to a whole multiple, then a light linear filter down to the
-            // window: sharp pixels of even size at any window size.
-            SDL_SetRenderTarget(render_, intermedia_);
-            SDL_RenderCopy(render_, textura_, nullptr, nullptr);
-            SDL_SetRenderTarget(render_, nullptr);
-            SDL_RenderCopy(render_, intermedia_, nullptr, &destino);
-        }
-        SDL_RenderPresent(render_);
-        return true;
+        SDL_Surface* s = SDL_GetWindowSurface(ventana_);
+        if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xFF0000 ||
+            s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
+            return presenta_convertida(imagen, s);
+        rectangulo r = rectangulo_en(imagen, s->w, s->h);
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        auto* destino = static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
+        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, destino, s->pitch / 4,
+                          r.ancho, r.alto);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        borra_margenes(s, r);
+        return SDL_UpdateWindowSurface(ventana_) == 0;
     }
 
     void sincroniza(int64_t virtual_ns) override {
@@ -163,18 +145,37 @@ public:
     }
 
 private:
-    bool prepara_intermedia(int ancho, int alto, const rectangulo& r) {
-        if (!SDL_RenderTargetSupported(render_)) return false;
-        int kx = std::max(1, (r.ancho + ancho - 1) / ancho);
-        int ky = std::max(1, (r.alto + alto - 1) / alto);
-        if (intermedia_ && kx * ancho == inter_ancho_ && ky * alto == inter_alto_) return true;
-        if (intermedia_) SDL_DestroyTexture(intermedia_);
-        inter_ancho_ = kx * ancho, inter_alto_ = ky * alto;
-        intermedia_ = SDL_CreateTexture(render_, SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_TARGET, inter_ancho_, inter_alto_);
-        if (!intermedia_) return false;
-        SDL_SetTextureScaleMode(intermedia_, SDL_ScaleModeLinear);
-        return true;
+    rectangulo rectangulo_en(const imagen_host& imagen, int ancho, int alto) const {
+        return entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, ancho, alto)
+                       : rectangulo_4_3(ancho, alto);
+    }
+
+    // A window surface of another pixel format: scale into a picture of our own, then let SDL
+    // convert it.
+    bool presenta_convertida(const imagen_host& imagen, SDL_Surface* s) {
+        if (!s) return false;
+        rectangulo r = rectangulo_en(imagen, s->w, s->h);
+        propia_.resize(size_t(r.ancho) * size_t(r.alto));
+        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, propia_.data(), r.ancho,
+                          r.ancho, r.alto);
+        SDL_Surface* fuente = SDL_CreateRGBSurfaceWithFormatFrom(
+            propia_.data(), r.ancho, r.alto, 32, r.ancho * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!fuente) return false;
+        SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
+        SDL_BlitSurface(fuente, nullptr, s, &destino);
+        SDL_FreeSurface(fuente);
+        borra_margenes(s, r);
+        return SDL_UpdateWindowSurface(ventana_) == 0;
+    }
+
+    static void borra_margenes(SDL_Surface* s, const rectangulo& r) {
+        Uint32 negro = SDL_MapRGB(s->format, 0, 0, 0);
+        SDL_Rect margenes[4] = {{0, 0, s->w, r.y},
+                                {0, r.y + r.alto, s->w, s->h - r.y - r.alto},
+                                {0, r.y, r.x, r.alto},
+                                {r.x + r.ancho, r.y, s->w - r.x - r.ancho, r.alto}};
+        for (const SDL_Rect& m : margenes)
+            if (m.w > 0 && m.h > 0) SDL_FillRect(s, &m, negro);
     }
 
     void alterna_pantalla_completa() {
@@ -189,11 +190,9 @@ private:
     }
 
     SDL_Window* ventana_;
-    SDL_Renderer* render_;
     bool entero_;
-    SDL_Texture* textura_ = nullptr;
-    SDL_Texture* intermedia_ = nullptr;
-    int ancho_ = 0, alto_ = 0, inter_ancho_ = 0, inter_alto_ = 0;
+    escalador escalador_;
+    std::vector<uint32_t> propia_;
     std::set<int> pulsadas_;
     bool en_marcha_ = false;
     std::chrono::steady_clock::time_point origen_;
@@ -208,24 +207,25 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
         error = "there is no display to open a window on (DISPLAY is not set)";
         return nullptr;
     }
+    // The window's own framebuffer (shared memory on X11), not one kept through a GL renderer,
+    // which without a GPU costs a whole core in a software rasteriser.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    Uint32 banderas = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 banderas = SDL_WINDOW_RESIZABLE;
     if (conf.pantalla_completa) banderas |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* w = SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, 320 * conf.escala, 240 * conf.escala,
                                      banderas);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, 0) : nullptr;
-    if (!r) {
+    if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        if (w) SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w, 320, 240);
-    return std::make_unique<ventana>(w, r, conf.escalado_entero);
+    return std::make_unique<ventana>(w, conf.escalado_entero);
 }
 
 }  // namespace pc

@@ -1,0 +1,33 @@
+// A fresh headless machine for each test, with nothing echoed to standard output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "pc/maquina.h"
+
+class MaquinaPrueba : public ::testing::Test {
+protected:
+    void SetUp() override { arranca(pc::configuracion{}); }
+    void TearDown() override { pc::detiene_maquina(); }
+
+    // Starts again with other settings.
+    void arranca(pc::configuracion conf) {
+        pc::detiene_maquina();
+        conf.eco = false;
+        pc::arranca_maquina(conf, nullptr);
+    }
+
+    pc::maquina& m() { return pc::la_maquina(); }
+
+    // Runs code that ends the program and gives its exit status.
+    template <typename F>
+    int estado_al_terminar(F&& f) {
+        try {
+            f();
+        } catch (const pc::fin_programa& fin) {
+            return fin.estado;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return -1;
+    }
+};

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Host options of a whole program: refusals with exit status 2 and a message that names the
+# culprit, the refresh limit's status 124, and captures that come out the same every run.
+set -u
+bin=$1
+prog=$bin/funde_texto
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fallos=0
+falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
+
+# Each refusal: the arguments, then a piece of text the message must contain.
+rechaza() {
+    local esperado=$1; shift
+    local salida estado
+    salida=$("$prog" --headless "$@" 2>&1 >/dev/null); estado=$?
+    [ "$estado" -eq 2 ] || falla "$* gave status $estado, not 2"
+    [[ "$salida" == *"$esperado"* ]] || falla "$*: message '$salida' does not name '$esperado'"
+}
+
+printf '10 enter down\n# a comment\n\n12 enter up\n' > "$tmp/bueno.txt"
+printf '10 enter down\n11 enter sideways\n' > "$tmp/accion.txt"
+printf '10 enter down\n\n12 nokey up\n' > "$tmp/tecla.txt"
+printf 'x enter down\n' > "$tmp/refresco.txt"
+printf '1 enter down now\n' > "$tmp/sobra.txt"
+touch "$tmp/fichero"
+
+rechaza "--bogus" --bogus
+rechaza "--frames" --frames abc
+rechaza "--frames" --frames -3
+rechaza "--frames" --frames
+rechaza "--conventional" --conventional 577
+rechaza "--conventional" --conventional 0
+rechaza "--scale" --scale 0
+rechaza "--xms-handles" --xms-handles 1000
+rechaza "--headless" --headless=yes
+rechaza "--capture-range" --capture "$tmp/c" --capture-range 9:3
+rechaza "--capture-range" --capture "$tmp/c" --capture-range 3
+rechaza "--capture-range needs --capture" --capture-range 1:2
+rechaza "accion.txt:2" --keys "$tmp/accion.txt"
+rechaza "tecla.txt:3: unknown key 'nokey'" --keys "$tmp/tecla.txt"
+rechaza "refresco.txt:1" --keys "$tmp/refresco.txt"
+rechaza "sobra.txt:1" --keys "$tmp/sobra.txt"
+rechaza "no-such-file" --keys "$tmp/no-such-file"
+rechaza "$tmp/fichero" --capture "$tmp/fichero/dentro"
+rechaza "--data" --data "$tmp/no-such-dir"
+[ -d "$tmp/c" ] && [ -n "$(ls -A "$tmp/c")" ] && falla "a refused run wrote captures"
+
+"$prog" --help | grep -q -- "--capture-range" || falla "--help does not list the options"
+"$prog" --version | grep -q "funde_texto" || falla "--version"
+
+# Stops after 50 refreshes with status 124 and writes refreshes 40 to 49, twice alike.
+for vez in 1 2; do
+    "$prog" --headless --keys "$tmp/bueno.txt" --frames 50 --capture "$tmp/v$vez" \
+        --capture-range 40:60 > /dev/null
+    estado=$?
+    [ "$estado" -eq 124 ] || falla "--frames 50 gave status $estado"
+done
+[ "$(ls "$tmp/v1")" = "$(printf '%06d.png\n' $(seq 40 49))" ] || falla "captured $(ls "$tmp/v1" | tr '\n' ' ')"
+diff -r "$tmp/v1" "$tmp/v2" > /dev/null || falla "two runs of the same script gave other frames"
+
+# --data runs the program in that directory; --stats reports one line.
+salida=$("$prog" --headless --data "$tmp" --frames 5 --stats 2>&1 >/dev/null)
+[[ "$salida" == *"refreshes 5, frames presented 0"* ]] || falla "--stats said '$salida'"
+
+# The console text reaches standard output as UTF-8.
+"$prog" --headless --frames 3 | grep -q "¡Hola!" || falla "no UTF-8 text on standard output"
+
+[ "$fallos" -eq 0 ] && echo "all host option checks passed"
+exit $(( fallos > 0 ))

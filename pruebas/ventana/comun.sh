@@ -1,0 +1,44 @@
+# Shared by the window tests: start a program in a real window, find it, take screenshots.
+set -u
+bin=$1
+[ -n "${DISPLAY:-}" ] || { echo "no X display: skipped (./check runs these under Xvfb)"; exit 77; }
+tmp=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+fallos=0
+falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
+
+# Starts a program and waits for its window; sets pid and ventana.
+abre() {
+    local nombre=$1; shift
+    "$bin/$nombre" "$@" > "$tmp/salida" 2>&1 &
+    pid=$!
+    ventana=$(timeout 20 xdotool search --sync --onlyvisible --name "^$nombre\$" | head -n 1)
+    [ -n "$ventana" ] || { echo "FAIL: no window for $nombre"; exit 1; }
+    xdotool windowfocus --sync "$ventana"
+}
+
+# The window's picture as a PNG.
+foto() { import -window "$ventana" "$1"; }
+
+# Sends a key to the window (through XTEST, as a person would type it).
+tecla() {
+    xdotool windowfocus --sync "$ventana"
+    xdotool keydown "$1"
+    sleep 0.1
+    xdotool keyup "$1"
+}
+
+# Waits for the program to end and gives its exit status.
+espera_fin() {
+    local estado
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$pid"; estado=$?
+    pid=
+    return $estado
+}
+
+termina_prueba() {
+    [ "$fallos" -eq 0 ] && echo "passed"
+    exit $(( fallos > 0 ))
+}

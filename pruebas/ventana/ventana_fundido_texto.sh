@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The text screen drawn through the DAC: letters show, and a fade of the DAC darkens them.
+source "$(dirname "$0")/comun.sh"
+
+# Pixels brighter than half grey, in a screenshot.
+claros() { convert "$1" -colorspace Gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+abre funde_texto --scale 2
+sleep 1
+foto "$tmp/antes.png"
+antes=$(claros "$tmp/antes.png")
+[ "$antes" -gt 20000 ] || falla "only $antes bright pixels before the fade"
+tecla Return
+sleep 2.5  # 64 retraces are under a second
+foto "$tmp/despues.png"
+despues=$(claros "$tmp/despues.png")
+maximo=$(convert "$tmp/despues.png" -format '%[fx:int(maxima*255)]' info:)
+[ "$despues" -eq 0 ] || falla "$despues pixels still bright after the fade"
+[ "$maximo" -le 8 ] || falla "the brightest pixel after the fade is $maximo of 255"
+tecla Return
+espera_fin || falla "exit status $?"
+termina_prueba
