@@ -35,7 +35,9 @@ void modgraf(int16_t modo) {
 
 void espera_retrazo() { espera_inicio_retrazo(); }
 
-void vuelca_pantalla(const uint8_t* pantalla) { pc::copia_a_memoria(segmento_video, 0, pantalla, 64000); }
+void vuelca_pantalla(const uint8_t* pantalla) {
+    pc::copia_a_memoria(segmento_video, 0, pantalla, 64000);
+}
 
 void desplaza_abajo(uint8_t* pantalla) {
     espera_inicio_retrazo();

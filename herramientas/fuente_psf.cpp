@@ -71,17 +71,28 @@ bool carga(const std::string& ruta, fuente& f, std::string& error) {
             char32_t u;
             if (psf2) {
                 uint8_t b = d[p];
-                if (b == 0xFF) { ++p; break; }
-                if (b == 0xFE) { ++p; secuencia = true; continue; }
+                if (b == 0xFF) {
+                    ++p;
+                    break;
+                }
+                if (b == 0xFE) {
+                    ++p;
+                    secuencia = true;
+                    continue;
+                }
                 int largo = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 u = largo == 1 ? b : char32_t(b & (0x7F >> largo));
-                for (int i = 1; i < largo && p + i < d.size(); ++i) u = (u << 6) | (d[p + i] & 0x3F);
+                for (int i = 1; i < largo && p + i < d.size(); ++i)
+                    u = (u << 6) | (d[p + i] & 0x3F);
                 p += largo;
             } else {
                 u = char32_t(d[p] | (d[p + 1] << 8));
                 p += 2;
                 if (u == 0xFFFF) break;
-                if (u == 0xFFFE) { secuencia = true; continue; }
+                if (u == 0xFFFE) {
+                    secuencia = true;
+                    continue;
+                }
             }
             if (!secuencia) f.por_unicode.emplace(u, g);
         }
@@ -144,9 +155,12 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> de16, de8, *actual = nullptr;
     for (int i = 2; i < argc; ++i) {
-        if (!strcmp(argv[i], "--8x16")) actual = &de16;
-        else if (!strcmp(argv[i], "--8x8")) actual = &de8;
-        else if (actual) actual->push_back(argv[i]);
+        if (!strcmp(argv[i], "--8x16"))
+            actual = &de16;
+        else if (!strcmp(argv[i], "--8x8"))
+            actual = &de8;
+        else if (actual)
+            actual->push_back(argv[i]);
     }
     std::string temporal = std::string(argv[1]) + ".tmp";
     FILE* salida = fopen(temporal.c_str(), "w");

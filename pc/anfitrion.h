@@ -24,7 +24,7 @@ struct tecla_host {
 };
 
 class anfitrion {
-public:
+  public:
     virtual ~anfitrion() = default;
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.

@@ -67,7 +67,8 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     } else {
         host = crea_ventana(o.conf, error);
         if (!host) {
-            fprintf(stderr, "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
+            fprintf(stderr,
+                    "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
                     nombre, error.c_str(), nombre);
             return 2;
         }
@@ -87,7 +88,8 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     }
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
-        double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         fprintf(stderr,
                 "%s: refreshes %lld, frames presented %lld, virtual %.3f s, real %.3f s, "
                 "cpu %.3f s\n",

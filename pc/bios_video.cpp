@@ -17,8 +17,10 @@ void copia_dac(registros& r, bool leer) {
     for (unsigned i = 0; i < r.cx; ++i) {
         uint8_t* c = m.vga.dac[(r.bx + i) & 0xFF];
         for (int k = 0; k < 3; ++k) {
-            if (leer) tabla[3 * i + k] = c[k];
-            else c[k] = tabla[3 * i + k] & 0x3F;
+            if (leer)
+                tabla[3 * i + k] = c[k];
+            else
+                c[k] = tabla[3 * i + k] & 0x3F;
         }
     }
 }

@@ -58,11 +58,13 @@ void captura_refresco(int64_t k) {
     vga_escanea_indices(indices, ancho, alto);
     uint8_t paleta[256][3];
     for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c) paleta[i][c] = componente_8bits(m.vga.dac[i & m.vga.mascara][c]);
+        for (int c = 0; c < 3; ++c)
+            paleta[i][c] = componente_8bits(m.vga.dac[i & m.vga.mascara][c]);
     char nombre[32];
     snprintf(nombre, sizeof nombre, "/%06lld.png", static_cast<long long>(k));
     std::string error;
-    if (!escribe_png_indexado(m.conf.captura + nombre, ancho, alto, indices.data(), paleta, error)) {
+    if (!escribe_png_indexado(m.conf.captura + nombre, ancho, alto, indices.data(), paleta,
+                              error)) {
         fprintf(stderr, "--capture: %s\n", error.c_str());
         throw fin_programa{2};
     }

@@ -19,13 +19,13 @@ struct evento_tecla {
 
 struct configuracion {
     bool sin_ventana = false;
-    std::string datos;                 // directory to run in; empty: stay where we are
-    std::vector<evento_tecla> guion;   // key script, sorted by refresh
-    int64_t max_refrescos = -1;        // stop after this many refreshes; -1: never
-    std::string captura;               // directory for captured refreshes; empty: none
+    std::string datos;                // directory to run in; empty: stay where we are
+    std::vector<evento_tecla> guion;  // key script, sorted by refresh
+    int64_t max_refrescos = -1;       // stop after this many refreshes; -1: never
+    std::string captura;              // directory for captured refreshes; empty: none
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
-    uint32_t convencional_kb = 560;    // heap arena, a usual amount of free DOS memory
+    uint32_t convencional_kb = 560;  // heap arena, a usual amount of free DOS memory
     uint32_t xms_kb = 16384;
     uint32_t xms_handles = 32;
     bool xms = true;

@@ -18,18 +18,18 @@ struct nombre_tecla {
 
 // Scan codes of set 1; the cursor block's keys come after the 0xE0 prefix.
 constexpr nombre_tecla teclas[] = {
-    {"esc", 0x01, false},    {"enter", 0x1C, false},  {"space", 0x39, false},
-    {"tab", 0x0F, false},    {"backspace", 0x0E, false},
-    {"up", 0x48, true},      {"down", 0x50, true},    {"left", 0x4B, true},
-    {"right", 0x4D, true},   {"kp8", 0x48, false},    {"kp2", 0x50, false},
-    {"kp4", 0x4B, false},    {"kp6", 0x4D, false},    {"home", 0x47, true},
-    {"end", 0x4F, true},     {"pgup", 0x49, true},    {"pgdn", 0x51, true},
-    {"ins", 0x52, true},     {"del", 0x53, true},     {"f1", 0x3B, false},
-    {"f2", 0x3C, false},     {"f3", 0x3D, false},     {"f4", 0x3E, false},
-    {"f5", 0x3F, false},     {"f6", 0x40, false},     {"f7", 0x41, false},
-    {"f8", 0x42, false},     {"f9", 0x43, false},     {"f10", 0x44, false},
-    {"f11", 0x57, false},    {"f12", 0x58, false},    {"lshift", 0x2A, false},
-    {"rshift", 0x36, false}, {"ctrl", 0x1D, false},   {"alt", 0x38, false},
+    {"esc", 0x01, false},  {"enter", 0x1C, false},     {"space", 0x39, false},
+    {"tab", 0x0F, false},  {"backspace", 0x0E, false}, {"up", 0x48, true},
+    {"down", 0x50, true},  {"left", 0x4B, true},       {"right", 0x4D, true},
+    {"kp8", 0x48, false},  {"kp2", 0x50, false},       {"kp4", 0x4B, false},
+    {"kp6", 0x4D, false},  {"home", 0x47, true},       {"end", 0x4F, true},
+    {"pgup", 0x49, true},  {"pgdn", 0x51, true},       {"ins", 0x52, true},
+    {"del", 0x53, true},   {"f1", 0x3B, false},        {"f2", 0x3C, false},
+    {"f3", 0x3D, false},   {"f4", 0x3E, false},        {"f5", 0x3F, false},
+    {"f6", 0x40, false},   {"f7", 0x41, false},        {"f8", 0x42, false},
+    {"f9", 0x43, false},   {"f10", 0x44, false},       {"f11", 0x57, false},
+    {"f12", 0x58, false},  {"lshift", 0x2A, false},    {"rshift", 0x36, false},
+    {"ctrl", 0x1D, false}, {"alt", 0x38, false},
 };
 
 constexpr char letras[] = "qwertyuiopasdfghjklzxcvbnm";
@@ -83,13 +83,17 @@ bool lee_guion(const std::string& texto, const std::string& nombre,
             return falla("'" + refresco + "' is not a refresh number");
         e.refresco = std::stoll(refresco);
         if (!busca_tecla(tecla, e.codigo, e.extendida)) return falla("unknown key '" + tecla + "'");
-        if (accion == "down") e.pulsada = true;
-        else if (accion == "up") e.pulsada = false;
-        else return falla("the action must be 'down' or 'up', not '" + accion + "'");
+        if (accion == "down")
+            e.pulsada = true;
+        else if (accion == "up")
+            e.pulsada = false;
+        else
+            return falla("the action must be 'down' or 'up', not '" + accion + "'");
         eventos.push_back(e);
     }
-    std::stable_sort(eventos.begin(), eventos.end(),
-                     [](const evento_tecla& a, const evento_tecla& b) { return a.refresco < b.refresco; });
+    std::stable_sort(
+        eventos.begin(), eventos.end(),
+        [](const evento_tecla& a, const evento_tecla& b) { return a.refresco < b.refresco; });
     return true;
 }
 

@@ -19,7 +19,7 @@ namespace pc {
 // VGA timing: 25.175 MHz dot clock, 800 dots a line, 449 lines a frame.
 constexpr int64_t ns_por_refresco_num = 14368000000;  // 359200 dots / 25.175 MHz = num / den ns
 constexpr int64_t ns_por_refresco_den = 1007;
-constexpr int64_t ns_por_linea = 31778;               // 800 dots
+constexpr int64_t ns_por_linea = 31778;                            // 800 dots
 constexpr int64_t ns_retrazo = 2 * 800 * 1000000000LL / 25175000;  // two lines of vertical sync
 inline int64_t momento_refresco(int64_t k) { return k * ns_por_refresco_num / ns_por_refresco_den; }
 
@@ -27,7 +27,7 @@ inline int64_t momento_refresco(int64_t k) { return k * ns_por_refresco_num / ns
 constexpr int64_t coste_puerto = 1000;        // one port access
 constexpr int64_t coste_byte_video = 125;     // 8 MB/s into or out of the video window
 constexpr int64_t coste_llamada_dos = 10000;  // a DOS or BIOS service
-constexpr int64_t hz_timer = 1193182;  // the 8253 timer's input clock
+constexpr int64_t hz_timer = 1193182;         // the 8253 timer's input clock
 
 // --- Devices ---
 struct estado_vga {
@@ -64,7 +64,7 @@ struct estado_pic {
 };
 
 struct rutina {
-    void (*simple)() = nullptr;             // a program's interrupt handler
+    void (*simple)() = nullptr;                   // a program's interrupt handler
     void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
 };
 
@@ -80,12 +80,12 @@ struct maquina {
     std::vector<uint8_t> memoria;  // 1 MB real-mode address space
     uint32_t arena_inicio = 0, arena_fin = 0;
     std::map<uint32_t, uint32_t> bloques;  // linear address -> size, in paragraphs
-    std::map<uint32_t, rutina> rutinas;     // code address (seg << 16 | off) -> routine
+    std::map<uint32_t, rutina> rutinas;    // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
-    int64_t ahora = 0;       // virtual clock, ns
-    int64_t proximo = 0;     // time of the next device event (a refresh at the latest)
-    int64_t refresco = 0;    // number of the next refresh
+    int64_t ahora = 0;     // virtual clock, ns
+    int64_t proximo = 0;   // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;  // number of the next refresh
     int64_t presentados = 0;
     bool interrupciones = true;  // the processor's interrupt flag
     size_t siguiente_guion = 0;
@@ -102,8 +102,8 @@ struct maquina {
     estado_pic pic;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
 
-    std::string salida;  // everything printed, as code page 437
-    imagen_host imagen;                 // scratch for the scan-out
+    std::string salida;                  // everything printed, as code page 437
+    imagen_host imagen;                  // scratch for the scan-out
     std::vector<uint8_t> indices_texto;  // the text screen drawn as DAC indices
 };
 

@@ -24,7 +24,8 @@ void copia_por_tramos(uint16_t segmento, uint16_t desplazamiento, uint32_t n, Pa
         bool video = es_video(dir);
         if (video) {
             int64_t margen = std::max<int64_t>(m.proximo - m.ahora, 1);
-            tramo = uint32_t(std::min<int64_t>(tramo, (margen + coste_byte_video - 1) / coste_byte_video));
+            tramo = uint32_t(
+                std::min<int64_t>(tramo, (margen + coste_byte_video - 1) / coste_byte_video));
         }
         paso(dir, hecho, tramo);
         if (video) avanza(int64_t(tramo) * coste_byte_video);

@@ -17,8 +17,7 @@ void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor);
 uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento);
 void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor);
 // Copies n bytes from a host pointer to segment:offset, or back; the offset wraps at 64 KB.
-void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
-                     uint32_t n);
+void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen, uint32_t n);
 void copia_de_memoria(uint8_t* destino, uint16_t segmento, uint16_t desplazamiento, uint32_t n);
 // A far pointer into the address space (MK_FP), and back (FP_SEG:FP_OFF as one 32-bit value,
 // segment in the high half). Only for conventional memory the program owns: no bus time.

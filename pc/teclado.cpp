@@ -17,7 +17,14 @@ constexpr int cabeza = 0x1A, cola = 0x1C;
 constexpr int inicio_buffer = 0x1E, fin_buffer = 0x3E;
 constexpr int estado_e0 = 0x96;  // bit 1: the last byte was the 0xE0 prefix
 
-enum : uint8_t { mayus_der = 1, mayus_izq = 2, control = 4, alternativa = 8, bloq_num = 0x20, bloq_mayus = 0x40 };
+enum : uint8_t {
+    mayus_der = 1,
+    mayus_izq = 2,
+    control = 4,
+    alternativa = 8,
+    bloq_num = 0x20,
+    bloq_mayus = 0x40
+};
 
 // What each key gives: the (scan code << 8 | character) word for no shift, Shift, Ctrl and
 // Alt, as the PC BIOS gives them for a US keyboard; 0 where the combination gives nothing.
@@ -111,7 +118,9 @@ const traduccion* traduce(uint8_t codigo) {
         {0x5100, 0x5133, 0x7600, 0},       // keypad 3 / PgDn
         {0x5200, 0x5230, 0x9200, 0},       // keypad 0 / Ins
         {0x5300, 0x532E, 0x9300, 0},       // keypad . / Del
-        {}, {}, {},
+        {},
+        {},
+        {},
         {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
         {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
     };
@@ -146,7 +155,7 @@ uint16_t saca_tecla() {
 uint16_t tecla_de(uint8_t codigo, bool extendida, uint8_t mayus) {
     if (extendida) {
         if (codigo == 0x1C) return (mayus & control) ? 0xE00A : 0xE00D;  // keypad Enter
-        if (codigo == 0x35) return 0xE02F;                                 // keypad /
+        if (codigo == 0x35) return 0xE02F;                               // keypad /
         if (codigo < 0x47 || codigo > 0x53 || codigo == 0x4A || codigo == 0x4C || codigo == 0x4E)
             return 0;
         const traduccion* t = traduce(codigo);
@@ -170,8 +179,10 @@ uint16_t tecla_de(uint8_t codigo, bool extendida, uint8_t mayus) {
 // block's 0xE0 into 0 and skip the keys that the old keyboard did not have.
 bool tecla_antigua(uint16_t& tecla) {
     uint8_t car = tecla & 0xFF, scan = tecla >> 8;
-    if (scan == 0xE0) tecla = uint16_t(((car == 0x2F ? 0x35 : 0x1C) << 8) | car);
-    else if (car == 0xE0 && scan) tecla = uint16_t(scan << 8);
+    if (scan == 0xE0)
+        tecla = uint16_t(((car == 0x2F ? 0x35 : 0x1C) << 8) | car);
+    else if (car == 0xE0 && scan)
+        tecla = uint16_t(scan << 8);
     return !(car == 0 && scan >= 0x85);
 }
 
@@ -210,8 +221,7 @@ void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
         if (!pulsada_ya) return;
         pulsada_ya = false;
         envia(codigo, extendida, false);
-        if (t.repite_codigo == codigo && t.repite_extendida == extendida)
-            t.proxima_repeticion = -1;
+        if (t.repite_codigo == codigo && t.repite_extendida == extendida) t.proxima_repeticion = -1;
     }
 }
 
@@ -268,13 +278,23 @@ void bios_int09(registros&) {
         uint8_t& mayus = datos[estado_mayus];
         auto cambia = [&](uint8_t bit) { mayus = pulsada ? (mayus | bit) : (mayus & ~bit); };
         switch (codigo) {
-            case 0x2A: if (!extendida) cambia(mayus_izq); break;  // E0 2A is a fake shift
-            case 0x36: if (!extendida) cambia(mayus_der); break;
+            case 0x2A:
+                if (!extendida) cambia(mayus_izq);
+                break;  // E0 2A is a fake shift
+            case 0x36:
+                if (!extendida) cambia(mayus_der);
+                break;
             case 0x1D: cambia(control); break;
             case 0x38: cambia(alternativa); break;
-            case 0x3A: if (pulsada) mayus ^= bloq_mayus; break;
-            case 0x45: if (pulsada && !extendida) mayus ^= bloq_num; break;
-            case 0x46: if (pulsada) mayus ^= 0x10; break;
+            case 0x3A:
+                if (pulsada) mayus ^= bloq_mayus;
+                break;
+            case 0x45:
+                if (pulsada && !extendida) mayus ^= bloq_num;
+                break;
+            case 0x46:
+                if (pulsada) mayus ^= 0x10;
+                break;
             default:
                 if (pulsada) {
                     uint16_t tecla = tecla_de(codigo, extendida, mayus);

@@ -199,7 +199,7 @@ void vga_fija_modo(uint8_t modo_al) {
     bool limpia = !(modo_al & 0x80);
     uint8_t modo = modo_al & 0x7F;
     if (!modo_texto(modo) && modo != 0x13) return;  // a mode this adapter does not offer
-    if (modo == 7) return;                           // monochrome needs a monochrome monitor
+    if (modo == 7) return;                          // monochrome needs a monochrome monitor
     estado_vga& v = m.vga;
     v.modo = modo;
     v.mascara = 0xFF;

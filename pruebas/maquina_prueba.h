@@ -6,7 +6,7 @@
 #include "pc/maquina.h"
 
 class MaquinaPrueba : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { arranca(pc::configuracion{}); }
     void TearDown() override { pc::detiene_maquina(); }
 

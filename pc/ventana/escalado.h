@@ -29,13 +29,13 @@ struct eje_escalado {
 eje_escalado prepara_eje(int origen, int destino);
 
 class escalador {
-public:
+  public:
     // Scales an `ancho` x `alto` picture into `destino`, whose rows are `paso` pixels apart, as a
     // `ancho_destino` x `alto_destino` rectangle.
     void escala(const uint32_t* origen, int ancho, int alto, uint32_t* destino, int paso,
                 int ancho_destino, int alto_destino);
 
-private:
+  private:
     int ancho_ = 0, alto_ = 0, ancho_destino_ = 0, alto_destino_ = 0;
     eje_escalado columnas_, filas_;
     std::vector<uint32_t> anchas_;  // the source rows, already scaled across

@@ -19,41 +19,70 @@ bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
     static const uint8_t letras[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return codigo = letras[s - SDL_SCANCODE_A], true;
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0) return codigo = uint8_t(0x02 + (s - SDL_SCANCODE_1)), true;
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) return codigo = uint8_t(0x3B + (s - SDL_SCANCODE_F1)), true;
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return codigo = letras[s - SDL_SCANCODE_A], true;
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0)
+        return codigo = uint8_t(0x02 + (s - SDL_SCANCODE_1)), true;
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
+        return codigo = uint8_t(0x3B + (s - SDL_SCANCODE_F1)), true;
     struct par {
         SDL_Scancode s;
         uint8_t codigo;
         bool extendida;
     };
     static const par tabla[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01, false},     {SDL_SCANCODE_MINUS, 0x0C, false},
-        {SDL_SCANCODE_EQUALS, 0x0D, false},     {SDL_SCANCODE_BACKSPACE, 0x0E, false},
-        {SDL_SCANCODE_TAB, 0x0F, false},        {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
-        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x1C, false},
-        {SDL_SCANCODE_LCTRL, 0x1D, false},      {SDL_SCANCODE_SEMICOLON, 0x27, false},
-        {SDL_SCANCODE_APOSTROPHE, 0x28, false}, {SDL_SCANCODE_GRAVE, 0x29, false},
-        {SDL_SCANCODE_LSHIFT, 0x2A, false},     {SDL_SCANCODE_BACKSLASH, 0x2B, false},
-        {SDL_SCANCODE_COMMA, 0x33, false},      {SDL_SCANCODE_PERIOD, 0x34, false},
-        {SDL_SCANCODE_SLASH, 0x35, false},      {SDL_SCANCODE_RSHIFT, 0x36, false},
-        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false}, {SDL_SCANCODE_LALT, 0x38, false},
-        {SDL_SCANCODE_SPACE, 0x39, false},      {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
-        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
-        {SDL_SCANCODE_KP_7, 0x47, false},       {SDL_SCANCODE_KP_8, 0x48, false},
-        {SDL_SCANCODE_KP_9, 0x49, false},       {SDL_SCANCODE_KP_MINUS, 0x4A, false},
-        {SDL_SCANCODE_KP_4, 0x4B, false},       {SDL_SCANCODE_KP_5, 0x4C, false},
-        {SDL_SCANCODE_KP_6, 0x4D, false},       {SDL_SCANCODE_KP_PLUS, 0x4E, false},
-        {SDL_SCANCODE_KP_1, 0x4F, false},       {SDL_SCANCODE_KP_2, 0x50, false},
-        {SDL_SCANCODE_KP_3, 0x51, false},       {SDL_SCANCODE_KP_0, 0x52, false},
-        {SDL_SCANCODE_KP_PERIOD, 0x53, false},  {SDL_SCANCODE_F11, 0x57, false},
-        {SDL_SCANCODE_F12, 0x58, false},        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
-        {SDL_SCANCODE_RCTRL, 0x1D, true},       {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
-        {SDL_SCANCODE_RALT, 0x38, true},        {SDL_SCANCODE_HOME, 0x47, true},
-        {SDL_SCANCODE_UP, 0x48, true},          {SDL_SCANCODE_PAGEUP, 0x49, true},
-        {SDL_SCANCODE_LEFT, 0x4B, true},        {SDL_SCANCODE_RIGHT, 0x4D, true},
-        {SDL_SCANCODE_END, 0x4F, true},         {SDL_SCANCODE_DOWN, 0x50, true},
-        {SDL_SCANCODE_PAGEDOWN, 0x51, true},    {SDL_SCANCODE_INSERT, 0x52, true},
+        {SDL_SCANCODE_ESCAPE, 0x01, false},
+        {SDL_SCANCODE_MINUS, 0x0C, false},
+        {SDL_SCANCODE_EQUALS, 0x0D, false},
+        {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+        {SDL_SCANCODE_TAB, 0x0F, false},
+        {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false},
+        {SDL_SCANCODE_RETURN, 0x1C, false},
+        {SDL_SCANCODE_LCTRL, 0x1D, false},
+        {SDL_SCANCODE_SEMICOLON, 0x27, false},
+        {SDL_SCANCODE_APOSTROPHE, 0x28, false},
+        {SDL_SCANCODE_GRAVE, 0x29, false},
+        {SDL_SCANCODE_LSHIFT, 0x2A, false},
+        {SDL_SCANCODE_BACKSLASH, 0x2B, false},
+        {SDL_SCANCODE_COMMA, 0x33, false},
+        {SDL_SCANCODE_PERIOD, 0x34, false},
+        {SDL_SCANCODE_SLASH, 0x35, false},
+        {SDL_SCANCODE_RSHIFT, 0x36, false},
+        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+        {SDL_SCANCODE_LALT, 0x38, false},
+        {SDL_SCANCODE_SPACE, 0x39, false},
+        {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+        {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+        {SDL_SCANCODE_KP_7, 0x47, false},
+        {SDL_SCANCODE_KP_8, 0x48, false},
+        {SDL_SCANCODE_KP_9, 0x49, false},
+        {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+        {SDL_SCANCODE_KP_4, 0x4B, false},
+        {SDL_SCANCODE_KP_5, 0x4C, false},
+        {SDL_SCANCODE_KP_6, 0x4D, false},
+        {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+        {SDL_SCANCODE_KP_1, 0x4F, false},
+        {SDL_SCANCODE_KP_2, 0x50, false},
+        {SDL_SCANCODE_KP_3, 0x51, false},
+        {SDL_SCANCODE_KP_0, 0x52, false},
+        {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+        {SDL_SCANCODE_F11, 0x57, false},
+        {SDL_SCANCODE_F12, 0x58, false},
+        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
+        {SDL_SCANCODE_RCTRL, 0x1D, true},
+        {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+        {SDL_SCANCODE_RALT, 0x38, true},
+        {SDL_SCANCODE_HOME, 0x47, true},
+        {SDL_SCANCODE_UP, 0x48, true},
+        {SDL_SCANCODE_PAGEUP, 0x49, true},
+        {SDL_SCANCODE_LEFT, 0x4B, true},
+        {SDL_SCANCODE_RIGHT, 0x4D, true},
+        {SDL_SCANCODE_END, 0x4F, true},
+        {SDL_SCANCODE_DOWN, 0x50, true},
+        {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+        {SDL_SCANCODE_INSERT, 0x52, true},
         {SDL_SCANCODE_DELETE, 0x53, true},
     };
     for (const par& p : tabla) {
@@ -67,7 +96,7 @@ bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
 }
 
 class ventana final : public anfitrion {
-public:
+  public:
     ventana(SDL_Window* w, bool entero) : ventana_(w), entero_(entero) {}
 
     ~ventana() override {
@@ -97,8 +126,10 @@ public:
                     bool extendida;
                     if (!codigo_pc(e.key.keysym.scancode, codigo, extendida)) break;
                     int clave = extendida * 128 + codigo;
-                    if (pulsada) pulsadas_.insert(clave);
-                    else if (!pulsadas_.erase(clave)) break;
+                    if (pulsada)
+                        pulsadas_.insert(clave);
+                    else if (!pulsadas_.erase(clave))
+                        break;
                     teclas.push_back({codigo, extendida, pulsada});
                     break;
                 }
@@ -121,7 +152,8 @@ public:
             return presenta_convertida(imagen, s);
         rectangulo r = rectangulo_en(imagen, s->w, s->h);
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-        auto* destino = static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
+        auto* destino =
+            static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
         escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, destino, s->pitch / 4,
                           r.ancho, r.alto);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -144,7 +176,7 @@ public:
         }
     }
 
-private:
+  private:
     rectangulo rectangulo_en(const imagen_host& imagen, int ancho, int alto) const {
         return entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, ancho, alto)
                        : rectangulo_4_3(ancho, alto);
@@ -216,9 +248,9 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
     }
     Uint32 banderas = SDL_WINDOW_RESIZABLE;
     if (conf.pantalla_completa) banderas |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, 320 * conf.escala, 240 * conf.escala,
-                                     banderas);
+    SDL_Window* w =
+        SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         320 * conf.escala, 240 * conf.escala, banderas);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

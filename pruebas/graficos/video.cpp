@@ -44,7 +44,8 @@ TEST_F(Video, DesplazaAbajoMueveLasFilasYNoTocaFuera) {
     EXPECT_EQ(m().refresco, refresco + 1) << "it waits for the next retrace";
     EXPECT_TRUE(en_retrazo());
     for (int fila = 1; fila < 200; ++fila)
-        ASSERT_EQ(0, std::memcmp(pantalla + fila * 320, &antes[size_t(fila - 1) * 320], 320)) << fila;
+        ASSERT_EQ(0, std::memcmp(pantalla + fila * 320, &antes[size_t(fila - 1) * 320], 320))
+            << fila;
     EXPECT_EQ(0, std::memcmp(pantalla, antes.data(), 320)) << "row 0 keeps its content";
 
     desplaza_abajo(pantalla);

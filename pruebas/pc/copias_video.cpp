@@ -11,7 +11,7 @@ using CopiasVideo = MaquinaPrueba;
 
 // A host that keeps the pictures it is given.
 class anfitrion_que_mira : public pc::anfitrion {
-public:
+  public:
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
     bool quiere_imagen() const override { return true; }
     bool presenta(const pc::imagen_host& imagen) override {

@@ -8,8 +8,11 @@ namespace {
 
 void principal() {
     modgraf(3);
-    pc::imprime("\n  \xAD" "Hola! Texto de prueba: \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\n");
-    for (int i = 0; i < 20; ++i) pc::imprime("  \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\n");
+    pc::imprime(
+        "\n  \xAD"
+        "Hola! Texto de prueba: \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\n");
+    for (int i = 0; i < 20; ++i)
+        pc::imprime("  \xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\xDB\n");
     pc::getch();
     uint8_t dac[768];
     pc::escribe_puerto(0x3C7, 0);
