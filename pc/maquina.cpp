@@ -59,23 +59,13 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     m.arena_fin = 0xA0000;
     m.arena_inicio = m.arena_fin - conf.convencional_kb * 1024;
 
+    auto vector = [&](int n, uint32_t dir) {
+        for (int i = 0; i < 4; ++i) m.memoria[size_t(4 * n + i)] = uint8_t(dir >> (8 * i));
+    };
     // Every vector starts at an IRET; the BIOS fills in its own.
     uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
-    for (int i = 0; i < 256; ++i) {
-        m.memoria[4 * i] = iret & 0xFF;
-        m.memoria[4 * i + 1] = (iret >> 8) & 0xFF;
-        m.memoria[4 * i + 2] = (iret >> 16) & 0xFF;
-        m.memoria[4 * i + 3] = iret >> 24;
-    }
-    auto vector = [&](int n, uint32_t dir) {
-        m.memoria[4 * n] = dir & 0xFF;
-        m.memoria[4 * n + 1] = (dir >> 8) & 0xFF;
-        m.memoria[4 * n + 2] = (dir >> 16) & 0xFF;
-        m.memoria[4 * n + 3] = dir >> 24;
-    };
+    for (int i = 0; i < 256; ++i) vector(i, iret);
     vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
-    extern void bios_int09(registros&);
-    extern void bios_int16(registros&);
     vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
     vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
 
@@ -193,6 +183,7 @@ void pic_escribe_puerto(uint16_t puerto, uint8_t valor) {
     if (puerto == 0x20) {
         if (valor == 0x20 && m.pic.en_servicio) {  // non-specific EOI: the highest in service
             m.pic.en_servicio &= uint8_t(m.pic.en_servicio - 1);
+            teclado_carga();  // the controller may pass on the keyboard's next byte now
         }
     } else if (puerto == 0x21) {
         m.pic.mascara = valor;

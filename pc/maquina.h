@@ -151,6 +151,8 @@ void bios_video(registros& r);
 void bios_escribe_caracter(uint8_t c);  // teletype output at the cursor
 
 void inicia_teclado();
+void bios_int09(registros& r);  // the BIOS's keyboard interrupt handler
+void bios_int16(registros& r);  // the keyboard BIOS
 void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada);
 void teclado_evento(int64_t momento);  // typematic
 int64_t teclado_proximo_evento();
