@@ -95,7 +95,7 @@ struct maquina {
     uint64_t llamada_sondeo = 0;
     uint16_t puerto_sondeo = 0;
     int valor_sondeo = -1;
-    uint64_t llamada_kbhit = 0;
+    uint64_t llamada_kbhit = ~uint64_t(0);  // no kbhit yet
 
     estado_vga vga;
     estado_teclado teclado;
