@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
+#include "graficos/memoria.h"
 #include "pc/pc.h"
 
 namespace {
@@ -56,7 +57,7 @@ uint8_t* lee_dgd(const char* fichero) {
     // header bytes that are written into it, whatever the header says.
     uint16_t tam = uint16_t(int16_t(ancho * alto) + 2);
     if (tam < 2) tam = 2;
-    uint8_t* dibujo = static_cast<uint8_t*>(pc::toma_memoria(tam));
+    uint8_t* dibujo = static_cast<uint8_t*>(toma_bloque(tam));
     if (!dibujo) fatal("No hay memoria, capullo.");
     dibujo[0] = uint8_t(ancho);
     dibujo[1] = uint8_t(alto);
@@ -79,7 +80,7 @@ void pon_imagen(int16_t columna, int16_t fila, int8_t ancho, int8_t alto, const 
 }
 
 uint8_t* corta(int16_t columna, int16_t fila, int8_t ancho, int8_t alto) {
-    uint8_t* bloque = static_cast<uint8_t*>(pc::toma_memoria(uint16_t(int16_t(ancho * alto))));
+    uint8_t* bloque = static_cast<uint8_t*>(toma_bloque(uint16_t(int16_t(ancho * alto))));
     if (!bloque)
         fatal(
             "No hay memoria, \xAD"

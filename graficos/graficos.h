@@ -16,8 +16,9 @@ void movimiento();
 void pagina_activa(int8_t numero);
 
 // --- Palette ---
-// The saved palette: colour c at bytes 3c, 3c + 1, 3c + 2, each 0-63.
-extern uint8_t paleta_antigua[768];
+// The saved palette: colour c at bytes 3c, 3c + 1, 3c + 2, each 0-63. It lives in the
+// program's data segment, where the video BIOS can be given its address.
+extern uint8_t* paleta_antigua;
 
 // --- PCX pictures (320 x 200, 256 colours) ---
 void pon_pcx(const char* fichero);

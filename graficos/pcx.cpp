@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
+#include "graficos/memoria.h"
 #include "graficos/rle_pcx.h"
 #include "pc/pc.h"
 
@@ -26,7 +27,7 @@ void pon_pcx(const char* fichero) {
         for (uint16_t i = 0; i < veces; ++i) pc::escribe_memoria(0xA000, destino++, valor);
     });
     pc::lee_caracter(f);  // the palette marker, whatever its value
-    uint8_t* dir_lectura = static_cast<uint8_t*>(pc::toma_memoria(768));
+    uint8_t* dir_lectura = static_cast<uint8_t*>(toma_bloque(768));
     if (!dir_lectura) {
         modgraf(3);
         pc::imprime("NO HAY MEMORIA, PEDAZO DE CAPULLO.");

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
+#include "graficos/memoria.h"
 #include "pc/pc.h"
 
 namespace {
@@ -49,8 +50,8 @@ void borra_pantalla(uint8_t* pantalla) { std::memset(pantalla, 0, 64000); }
 
 // Rotates the visible picture one column to the left, column by column in video memory.
 void movimiento() {
-    uint8_t* linea_tmp = static_cast<uint8_t*>(pc::toma_memoria(200));
-    uint8_t* linea_borrada = linea_tmp ? static_cast<uint8_t*>(pc::toma_memoria(200)) : nullptr;
+    uint8_t* linea_tmp = static_cast<uint8_t*>(toma_bloque(200));
+    uint8_t* linea_borrada = linea_tmp ? static_cast<uint8_t*>(toma_bloque(200)) : nullptr;
     if (!linea_tmp || !linea_borrada) {
         modgraf(3);
         pc::imprime("No hay memoria, capullo.");

@@ -25,7 +25,7 @@ struct configuracion {
     std::string captura;              // directory for captured refreshes; empty: none
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
-    uint32_t convencional_kb = 560;  // heap arena, a usual amount of free DOS memory
+    uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free
     uint32_t xms_kb = 16384;
     uint32_t xms_handles = 32;
     bool xms = true;
@@ -37,8 +37,8 @@ struct configuracion {
     bool eco = true;  // printed text also goes to standard output, as UTF-8
 };
 
-// Largest arena: conventional memory ends at A000:0000 and the first 64 KB hold the vector
-// table, the BIOS data area, DOS and the program itself.
-constexpr uint32_t max_convencional_kb = 576;
+// Largest far heap: conventional memory ends at A000:0000, and below the heap lie the vector
+// table, the BIOS data area, DOS and the program's code and data segment.
+constexpr uint32_t max_convencional_kb = 560;
 
 }  // namespace pc

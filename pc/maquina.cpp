@@ -1,6 +1,7 @@
 // The machine as a whole: building it, code addresses, and interrupts.
 #include "pc/maquina.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pc {
@@ -19,10 +20,30 @@ constexpr uint16_t dir_iret = 0xFF53;
 constexpr uint16_t dir_int10 = 0xF065;
 constexpr uint16_t dir_int09 = 0xE987;
 constexpr uint16_t dir_int16 = 0xE82E;
-// Programs' routines get addresses in their own code segment.
-constexpr uint16_t seg_programa = 0x0800;
 
 void nada(registros&) {}
+
+struct dato_estatico {
+    void** puntero;
+    uint32_t tamano;
+};
+
+std::vector<dato_estatico>& estaticos() {
+    static std::vector<dato_estatico> lista;  // filled by static constructors, in any order
+    return lista;
+}
+
+// The data segment: the static data first, each on a paragraph, then the near heap up to the
+// last 4 KB, which the stack would have.
+void coloca_estaticos(maquina& m) {
+    uint32_t base = uint32_t(segmento_datos) << 4, pos = base;
+    for (const dato_estatico& d : estaticos()) {
+        *d.puntero = m.memoria.data() + pos;
+        pos += (d.tamano + 15) / 16 * 16;
+    }
+    m.cercano.inicio = pos;
+    m.cercano.fin = base + 0xF000;
+}
 
 void prepara_datos_bios(maquina& m) {
     auto pon = [&](uint16_t off, uint16_t v) {
@@ -42,6 +63,17 @@ maquina& la_maquina() {
 
 bool hay_maquina() { return actual != nullptr; }
 
+void registra_estatico(void* puntero, uint32_t tamano) {
+    estaticos().push_back({static_cast<void**>(puntero), tamano});
+}
+
+uint16_t segmento_de_datos() { return segmento_datos; }
+
+uint16_t desplazamiento_cercano(const void* p) {
+    return uint16_t(static_cast<const uint8_t*>(p) - actual->memoria.data() -
+                    (uint32_t(segmento_datos) << 4));
+}
+
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
 
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
@@ -56,8 +88,9 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     m.conf = conf;
     m.host = host;
     m.memoria.assign(tam_memoria, 0);
-    m.arena_fin = 0xA0000;
-    m.arena_inicio = m.arena_fin - conf.convencional_kb * 1024;
+    m.lejano.fin = 0xA0000;
+    m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);
+    coloca_estaticos(m);
 
     auto vector = [&](int n, uint32_t dir) {
         for (int i = 0; i < 4; ++i) m.memoria[size_t(4 * n + i)] = uint8_t(dir >> (8 * i));
@@ -172,7 +205,7 @@ uint32_t registra_rutina(void (*r)()) {
     maquina& m = *actual;
     for (auto& [dir, ru] : m.rutinas)
         if (ru.simple == r) return dir;
-    uint32_t dir = (uint32_t(seg_programa) << 16) | m.proxima_rutina;
+    uint32_t dir = (uint32_t(segmento_codigo) << 16) | m.proxima_rutina;
     m.proxima_rutina += 0x10;
     m.rutinas[dir].simple = r;
     return dir;

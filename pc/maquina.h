@@ -68,6 +68,18 @@ struct rutina {
     void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
 };
 
+// A heap: blocks of whole paragraphs between two linear addresses.
+struct monton {
+    uint32_t inicio = 0, fin = 0;
+    std::map<uint32_t, uint32_t> bloques;  // linear address -> size, in paragraphs
+};
+
+// Where things are in conventional memory: the program's code segment (addresses of its
+// routines), its data segment (static data, then the near heap), and the far heap above.
+constexpr uint16_t segmento_codigo = 0x0300;
+constexpr uint16_t segmento_datos = 0x0400;
+constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segment
+
 struct fichero_abierto : fichero {
     FILE* f = nullptr;
     uint8_t buffer[4096];
@@ -77,10 +89,10 @@ struct maquina {
     configuracion conf;
     anfitrion* host = nullptr;
 
-    std::vector<uint8_t> memoria;  // 1 MB real-mode address space
-    uint32_t arena_inicio = 0, arena_fin = 0;
-    std::map<uint32_t, uint32_t> bloques;  // linear address -> size, in paragraphs
-    std::map<uint32_t, rutina> rutinas;    // code address (seg << 16 | off) -> routine
+    std::vector<uint8_t> memoria;        // 1 MB real-mode address space
+    monton lejano;                       // the far heap: conventional memory up to A000:0000
+    monton cercano;                      // the near heap, inside the program's data segment
+    std::map<uint32_t, rutina> rutinas;  // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
     int64_t ahora = 0;     // virtual clock, ns

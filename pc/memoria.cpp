@@ -86,24 +86,36 @@ uint32_t direccion_lejana(const void* p) {
     return ((dir >> 4) << 16) | (dir & 0xF);
 }
 
-// The arena hands out whole paragraphs, each block after a paragraph of its own header, the
+namespace {
+
+// Each heap hands out whole paragraphs, each block after a paragraph of its own header, the
 // way DOS memory blocks are laid out; first fit, lowest address first.
-void* toma_memoria(uint32_t n) {
-    entra();
-    maquina& m = la_maquina();
+void* toma_de(monton& h, uint32_t n) {
     if (n == 0) return nullptr;
     uint32_t necesarios = (n + 15) / 16 + 1;
-    uint32_t libre = m.arena_inicio / 16;
-    for (auto it = m.bloques.begin();; ++it) {
-        uint32_t hasta = it == m.bloques.end() ? m.arena_fin / 16 : it->first / 16 - 1;
+    uint32_t libre = h.inicio / 16;
+    for (auto it = h.bloques.begin();; ++it) {
+        uint32_t hasta = it == h.bloques.end() ? h.fin / 16 : it->first / 16 - 1;
         if (hasta >= libre && hasta - libre >= necesarios) {
             uint32_t dir = (libre + 1) * 16;
-            m.bloques[dir] = necesarios - 1;
-            return m.memoria.data() + dir;
+            h.bloques[dir] = necesarios - 1;
+            return la_maquina().memoria.data() + dir;
         }
-        if (it == m.bloques.end()) return nullptr;
+        if (it == h.bloques.end()) return nullptr;
         libre = it->first / 16 + it->second;
     }
+}
+
+}  // namespace
+
+void* toma_memoria(uint32_t n) {
+    entra();
+    return toma_de(la_maquina().lejano, n);
+}
+
+void* toma_memoria_cercana(uint16_t n) {
+    entra();
+    return toma_de(la_maquina().cercano, n);
 }
 
 void libera_memoria(void* bloque) {
@@ -111,7 +123,7 @@ void libera_memoria(void* bloque) {
     if (!bloque) return;
     maquina& m = la_maquina();
     uint32_t dir = uint32_t(static_cast<uint8_t*>(bloque) - m.memoria.data());
-    m.bloques.erase(dir);
+    if (!m.lejano.bloques.erase(dir)) m.cercano.bloques.erase(dir);
 }
 
 }  // namespace pc

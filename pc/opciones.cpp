@@ -16,7 +16,7 @@ const char* const texto_ayuda =
     "  --frames N             stop after N display refreshes, with exit status 124\n"
     "  --capture DIR          write each refresh as DIR/NNNNNN.png\n"
     "  --capture-range A:B    only refreshes A to B (both included)\n"
-    "  --conventional KB      free conventional memory for the heap (default 560, at most 576)\n"
+    "  --conventional KB      free conventional memory for the heap (default and most 560)\n"
     "  --xms KB               extended memory (default 16384)\n"
     "  --xms-handles N        extended memory handles (default 32)\n"
     "  --no-xms               no extended memory driver\n"

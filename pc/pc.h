@@ -52,9 +52,21 @@ unsigned sleep(unsigned segundos);
 // printf: the text goes to the console in code page 437.
 void imprime(const char* formato, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void termina(int estado);
-// farmalloc / farfree: blocks from the conventional-memory arena; null once it is exhausted.
+// farmalloc: a block from the far heap (conventional memory); null once it is exhausted.
 void* toma_memoria(uint32_t n);
+// malloc in a small-model program: a block from the near heap, inside the data segment.
+void* toma_memoria_cercana(uint16_t n);
+// free / farfree: gives a block of either heap back.
 void libera_memoria(void* bloque);
+
+// The program's static data lives in its data segment, inside the address space, so that a
+// BIOS or driver service can be handed its address; like any program's, it is zero when each
+// machine starts. `*puntero`, a pointer variable of the program, is set to the datum's place
+// at every start; call it from a static initialiser.
+void registra_estatico(void* puntero, uint32_t tamano);
+// The offset of a datum or near block in the data segment.
+uint16_t desplazamiento_cercano(const void* p);
+uint16_t segmento_de_datos();
 
 // Files for binary reading: fopen "rb", fgetc, fseek SEEK_SET, fclose. The stream is buffered:
 // reading a byte is a pointer step until the buffer runs dry.

@@ -19,6 +19,16 @@ class MaquinaPrueba : public ::testing::Test {
 
     pc::maquina& m() { return pc::la_maquina(); }
 
+    // Takes every block that both heaps have left.
+    static void agota_memoria() {
+        for (uint32_t n : {4096u, 256u, 16u}) {
+            while (pc::toma_memoria(n)) {
+            }
+            while (pc::toma_memoria_cercana(uint16_t(n))) {
+            }
+        }
+    }
+
     // Runs code that ends the program and gives its exit status.
     template <typename F>
     int estado_al_terminar(F&& f) {

@@ -29,7 +29,7 @@ rechaza "--bogus" --bogus
 rechaza "--frames" --frames abc
 rechaza "--frames" --frames -3
 rechaza "--frames" --frames
-rechaza "--conventional" --conventional 577
+rechaza "--conventional" --conventional 561
 rechaza "--conventional" --conventional 0
 rechaza "--scale" --scale 0
 rechaza "--xms-handles" --xms-handles 1000

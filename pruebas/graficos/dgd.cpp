@@ -24,6 +24,14 @@ class Dgd : public MaquinaPrueba {
         pc::interrupcion(0x10, r);
     }
     uint8_t* video() { return &m().memoria[0xA0000]; }
+    // The size of a block, in paragraphs, from whichever heap it came.
+    uint32_t parrafos(const uint8_t* p) {
+        uint32_t dir = uint32_t(p - m().memoria.data());
+        auto en_lejano = m().lejano.bloques.find(dir);
+        return en_lejano != m().lejano.bloques.end() ? en_lejano->second
+                                                     : m().cercano.bloques.at(dir);
+    }
+    size_t bloques_tomados() { return m().lejano.bloques.size() + m().cercano.bloques.size(); }
     uint8_t en(int x, int y) const { return pantalla[size_t(y * 320 + x)]; }
     // An image whose pixel (x, y) is 1 + (x + 3 y) % 250, never 0.
     static std::vector<uint8_t> imagen(int ancho, int alto) {
@@ -41,7 +49,7 @@ TEST_F(Dgd, LeeDgdDaLaCabeceraYLosPixeles) {
     EXPECT_EQ(std::vector<uint8_t>(d, d + 8), (std::vector<uint8_t>{3, 2, 10, 11, 12, 13, 14, 15}));
     EXPECT_TRUE(m().ficheros.empty());
     // The block is 2 + 3 x 2 bytes: the next block starts right after its paragraphs.
-    EXPECT_EQ(m().bloques.at(uint32_t(d - m().memoria.data())), 1u);
+    EXPECT_EQ(parrafos(d), 1u);
 }
 
 TEST_F(Dgd, LeeDgdConCabecerasFueraDeRango) {
@@ -55,9 +63,9 @@ TEST_F(Dgd, LeeDgdConCabecerasFueraDeRango) {
         {{2}, 2, 255, {}},                      // no height byte: -1, so no rows
         {{}, 255, 255, {}},
         {{0, 5, 1, 2}, 0, 5, {}},
-        {{200, 3, 1, 2}, 200, 3, {}},  // a width of 200 is negative as a signed byte
-        {{255, 2, 1, 2}, 255, 2, {}},  // -1 x 2 + 2 = 0 bytes: still room for the header
-        {{1, 255, 1}, 1, 255, {}},     // 1 x -1 + 2 = 1 byte
+        {{200, 255, 1, 2}, 200, 255, {}},  // 200 and 255 are negative as signed bytes
+        {{255, 2, 1, 2}, 255, 2, {}},      // -1 x 2 + 2 = 0 bytes: still room for the header
+        {{1, 255, 1}, 1, 255, {}},         // 1 x -1 + 2 = 1 byte
     };
     for (const caso& c : casos) {
         escribe_fichero("b.rub", c.bytes);
@@ -65,7 +73,7 @@ TEST_F(Dgd, LeeDgdConCabecerasFueraDeRango) {
         EXPECT_EQ(d[0], c.ancho);
         EXPECT_EQ(d[1], c.alto);
         EXPECT_EQ(std::vector<uint8_t>(d + 2, d + 2 + c.pixeles.size()), c.pixeles);
-        EXPECT_GE(m().bloques.at(uint32_t(d - m().memoria.data())) * 16, 2 + c.pixeles.size());
+        EXPECT_GE(parrafos(d) * 16, 2 + c.pixeles.size());
     }
 }
 
@@ -75,8 +83,7 @@ TEST_F(Dgd, LeeDgdFalla) {
     EXPECT_EQ(m().salida, "No se puede abrir el fichero nada.rub");
 
     escribe_fichero("c.rub", dgd(100, 100, imagen(100, 100)));
-    while (pc::toma_memoria(1024)) {
-    }
+    agota_memoria();
     m().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { lee_dgd("c.rub"); }));
     EXPECT_EQ(m().salida, "No hay memoria, capullo.");
@@ -127,7 +134,7 @@ TEST_F(Dgd, PonImagenSinTamanoNoDibuja) {
 TEST_F(Dgd, CortaYPonCorteDejanLaPantallaComoEstaba) {
     for (int i = 0; i < 65536; ++i) video()[i] = uint8_t(i * 13);
     std::vector<uint8_t> antes(video(), video() + 65536);
-    size_t bloques = m().bloques.size();
+    size_t bloques = bloques_tomados();
     uint8_t* b = corta(300, 190, 40, 20);
     EXPECT_EQ(b[0], antes[190 * 320 + 300]);
     EXPECT_EQ(b[20], antes[191 * 320]) << "past column 319 the row goes on at column 0";
@@ -138,12 +145,9 @@ TEST_F(Dgd, CortaYPonCorteDejanLaPantallaComoEstaba) {
             int pos = uint16_t((190 + y) * 320 + 300 + x);
             ASSERT_EQ(video()[pos], antes[size_t(pos)]) << x << "," << y;
         }
-    EXPECT_EQ(m().bloques.size(), bloques) << "pon_corte gives the block back";
+    EXPECT_EQ(bloques_tomados(), bloques) << "pon_corte gives the block back";
 
-    while (pc::toma_memoria(256)) {
-    }
-    while (pc::toma_memoria(16)) {
-    }
+    agota_memoria();
     EXPECT_EQ(1, estado_al_terminar([] { corta(0, 0, 100, 100); }));
     EXPECT_EQ(m().salida,
               "No hay memoria, \xAD"

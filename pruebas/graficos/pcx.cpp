@@ -171,10 +171,7 @@ TEST_F(Pcx, FicheroQueNoSeAbre) {
 TEST_F(Pcx, PonPcxSinMemoriaParaLaPaleta) {
     std::vector<uint8_t> pixeles(64000, 4), paleta(768, 8);
     escribe_fichero("d.pcx", pcx_simple(pixeles, paleta));
-    while (pc::toma_memoria(1024)) {
-    }
-    while (pc::toma_memoria(16)) {
-    }
+    agota_memoria();
     pc::registros r;
     r.ax = 0x13;
     pc::interrupcion(0x10, r);

@@ -86,10 +86,7 @@ TEST_F(Video, MovimientoGiraLaPantallaUnaColumna) {
 
 TEST_F(Video, MovimientoSinMemoriaTerminaConSuMensaje) {
     modgraf(19);
-    while (pc::toma_memoria(1024)) {
-    }
-    while (pc::toma_memoria(16)) {
-    }
+    agota_memoria();
     m().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { movimiento(); }));
     EXPECT_EQ(m().vga.modo, 3);

@@ -31,7 +31,7 @@ TEST(OpcionesHost, LasRechazadasNombranLaOpcion) {
         {{"--frames=12a"}, "--frames"},
         {{"--scale", "0"}, "--scale"},
         {{"--scale", "17"}, "--scale"},
-        {{"--conventional", "577"}, "--conventional"},
+        {{"--conventional", "561"}, "--conventional"},
         {{"--xms-handles", "256"}, "--xms-handles"},
         {{"--data"}, "--data"},
         {{"--frames"}, "--frames"},
@@ -84,9 +84,9 @@ TEST(OpcionesHost, LasAceptadasLlenanLaConfiguracion) {
     EXPECT_EQ(vacia.conf.convencional_kb, 560u);
     EXPECT_TRUE(vacia.conf.captura.empty());
     pc::opciones limites;
-    EXPECT_TRUE(lee({"--conventional", "576", "--scale", "16", "--frames", "0"}, limites, error))
+    EXPECT_TRUE(lee({"--conventional", "560", "--scale", "16", "--frames", "0"}, limites, error))
         << error;
-    EXPECT_EQ(limites.conf.convencional_kb, 576u);
+    EXPECT_EQ(limites.conf.convencional_kb, 560u);
 }
 
 TEST(GuionDeTeclas, LineasMalasDanFicheroYLinea) {
