@@ -7,8 +7,13 @@ namespace {
 uint8_t teclas[6];
 
 // The interrupt 9 vector found at installation.
-bool guardado = false;
-uint16_t desplazamiento_antiguo, segmento_antiguo;
+struct {
+    bool guardado;
+    uint16_t desplazamiento, segmento;
+} antiguo;
+
+const bool a_cero = (pc::registra_reinicio(teclas, sizeof teclas),
+                     pc::registra_reinicio(&antiguo, sizeof antiguo), true);
 
 constexpr uint16_t vector_9 = 9 * 4;
 
@@ -23,9 +28,9 @@ void pon_vector(uint16_t desplazamiento, uint16_t segmento) {
 }  // namespace
 
 uint8_t* instala_teclado() {
-    desplazamiento_antiguo = pc::lee_palabra(0, vector_9);
-    segmento_antiguo = pc::lee_palabra(0, vector_9 + 2);
-    guardado = true;
+    antiguo.desplazamiento = pc::lee_palabra(0, vector_9);
+    antiguo.segmento = pc::lee_palabra(0, vector_9 + 2);
+    antiguo.guardado = true;
     uint32_t rutina = pc::registra_rutina(teclado_int);
     pon_vector(uint16_t(rutina), uint16_t(rutina >> 16));
     return teclas;
@@ -48,6 +53,6 @@ void teclado_int() {
 }
 
 void restaura_teclado() {
-    if (!guardado) return;
-    pon_vector(desplazamiento_antiguo, segmento_antiguo);
+    if (!antiguo.guardado) return;
+    pon_vector(antiguo.desplazamiento, antiguo.segmento);
 }

@@ -2,27 +2,13 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
-#include "graficos/memoria.h"
+#include "graficos/interno.h"
 #include "pc/pc.h"
 
 namespace {
 
 constexpr uint16_t segmento_video = 0xA000;
 constexpr int32_t tam_pantalla = 64000;
-
-// The library's usual fatal path: text mode, in brol1 the BIOS keyboard back, the message.
-void a_modo_texto() {
-    modgraf(3);
-#ifdef GRAFICOS_BROL1
-    restaura_teclado();
-#endif
-}
-
-[[noreturn]] void fatal(const char* mensaje) {
-    a_modo_texto();
-    pc::imprime("%s", mensaje);
-    pc::termina(1);
-}
 
 // Screen buffers are 64000 bytes; a pixel that some caller's arithmetic puts outside is not
 // written, rather than landing in whatever memory lies beside the buffer.
@@ -46,11 +32,7 @@ inline void copia_fila(uint8_t* pantalla, int32_t posicion, const uint8_t* desde
 
 uint8_t* lee_dgd(const char* fichero) {
     pc::fichero* f = pc::abre_fichero(fichero);
-    if (!f) {
-        a_modo_texto();
-        pc::imprime("No se puede abrir el fichero %s", fichero);
-        pc::termina(1);
-    }
+    if (!f) detiene(true, "No se puede abrir el fichero %s", fichero);
     int8_t ancho = int8_t(pc::lee_caracter(f));
     int8_t alto = int8_t(pc::lee_caracter(f));
     // The signed product in 16 bits plus 2, as an unsigned count; never less than the two
@@ -58,7 +40,7 @@ uint8_t* lee_dgd(const char* fichero) {
     uint16_t tam = uint16_t(int16_t(ancho * alto) + 2);
     if (tam < 2) tam = 2;
     uint8_t* dibujo = static_cast<uint8_t*>(toma_bloque(tam));
-    if (!dibujo) fatal("No hay memoria, capullo.");
+    if (!dibujo) detiene(true, "No hay memoria, capullo.");
     dibujo[0] = uint8_t(ancho);
     dibujo[1] = uint8_t(alto);
     uint8_t* p = dibujo + 2;
@@ -82,9 +64,9 @@ void pon_imagen(int16_t columna, int16_t fila, int8_t ancho, int8_t alto, const 
 uint8_t* corta(int16_t columna, int16_t fila, int8_t ancho, int8_t alto) {
     uint8_t* bloque = static_cast<uint8_t*>(toma_bloque(uint16_t(int16_t(ancho * alto))));
     if (!bloque)
-        fatal(
-            "No hay memoria, \xAD"
-            "CAPULLO!");
+        detiene(false,
+                "No hay memoria, \xAD"
+                "CAPULLO!");
     uint16_t pos = uint16_t(fila * 320 + columna);
     uint8_t* p = bloque;
     for (int8_t y = 0; y < alto; ++y) {

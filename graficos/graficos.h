@@ -15,10 +15,40 @@ void borra_pantalla(uint8_t* pantalla);
 void movimiento();
 void pagina_activa(int8_t numero);
 
-// --- Palette ---
+// --- Palette and fades ---
 // The saved palette: colour c at bytes 3c, 3c + 1, 3c + 2, each 0-63. It lives in the
 // program's data segment, where the video BIOS can be given its address.
 extern uint8_t* paleta_antigua;
+// The grey-scale flag: 0 normal, 0xFF grey (and paleta_antigua holds the colours).
+extern uint8_t activado;
+void remapea_color(uint8_t color, uint8_t rojo, uint8_t verde, uint8_t azul);
+void saca_color(uint8_t color, uint8_t* rojo, uint8_t* verde, uint8_t* azul);
+void gris(int8_t modo);
+void fundido();
+void efecto1();
+void restaura_paleta();
+#ifdef GRAFICOS_BROL1
+void fundido_entrada();
+void pon_paleta();
+#endif
+
+// --- Extended memory (XMS) ---
+// The move structure that the driver reads: 16 bytes, packed, little-endian.
+struct __attribute__((packed)) estructura_mover_xms {
+    uint32_t tamano;
+    uint16_t shandle;
+    uint32_t soffset;
+    uint16_t dhandle;
+    uint32_t doffset;
+};
+static_assert(sizeof(estructura_mover_xms) == 16);
+extern estructura_mover_xms* mover_xms;  // in the data segment, where DS:SI reaches it
+extern uint32_t dir_xms;                 // the driver's entry, segment:offset; 0 until found
+uint32_t test_xms();
+int16_t reserva_xms(int16_t cantidad);
+void base_a_xms(int32_t cantidad, uint8_t* ptr, int16_t handle, int32_t offset_xms);
+void xms_a_base(int32_t cantidad, uint8_t* ptr, int16_t handle, int32_t offset_xms);
+void libera_xms(int16_t handle);
 
 // --- PCX pictures (320 x 200, 256 colours) ---
 void pon_pcx(const char* fichero);

@@ -3,23 +3,13 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
-#include "graficos/memoria.h"
+#include "graficos/interno.h"
 #include "graficos/rle_pcx.h"
 #include "pc/pc.h"
 
-namespace {
-
-[[noreturn]] void no_se_abre(const char* fichero) {
-    modgraf(3);
-    pc::imprime("No se puede abrir el fichero %s", fichero);
-    pc::termina(1);
-}
-
-}  // namespace
-
 void pon_pcx(const char* fichero) {
     pc::fichero* f = pc::abre_fichero(fichero);
-    if (!f) no_se_abre(fichero);
+    if (!f) detiene(false, "No se puede abrir el fichero %s", fichero);
     for (int i = 0; i < 128; ++i) pc::lee_caracter(f);
     // Each pixel goes straight to video memory and shows in whatever colours the DAC holds.
     uint16_t destino = 0;
@@ -28,11 +18,7 @@ void pon_pcx(const char* fichero) {
     });
     pc::lee_caracter(f);  // the palette marker, whatever its value
     uint8_t* dir_lectura = static_cast<uint8_t*>(toma_bloque(768));
-    if (!dir_lectura) {
-        modgraf(3);
-        pc::imprime("NO HAY MEMORIA, PEDAZO DE CAPULLO.");
-        pc::termina(1);
-    }
+    if (!dir_lectura) detiene(false, "NO HAY MEMORIA, PEDAZO DE CAPULLO.");
     for (int i = 0; i < 768; ++i) dir_lectura[i] = uint8_t(pc::lee_caracter(f));
     asigna_rgb(dir_lectura);
     pc::cierra_fichero(f);
@@ -53,7 +39,7 @@ void asigna_rgb(uint8_t* dir_lectura) {
 
 void carga_pcx(const char* fichero, uint8_t* pantalla) {
     pc::fichero* f = pc::abre_fichero(fichero);
-    if (!f) no_se_abre(fichero);
+    if (!f) detiene(false, "No se puede abrir el fichero %s", fichero);
     pc::situa_fichero(f, 128);
     uint8_t* destino = pantalla;
     decodifica_rle_pcx(f, [&](uint8_t valor, uint16_t veces) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "graficos/graficos.h"
-#include "graficos/memoria.h"
+#include "graficos/interno.h"
 #include "pc/pc.h"
 
 namespace {
@@ -52,11 +52,7 @@ void borra_pantalla(uint8_t* pantalla) { std::memset(pantalla, 0, 64000); }
 void movimiento() {
     uint8_t* linea_tmp = static_cast<uint8_t*>(toma_bloque(200));
     uint8_t* linea_borrada = linea_tmp ? static_cast<uint8_t*>(toma_bloque(200)) : nullptr;
-    if (!linea_tmp || !linea_borrada) {
-        modgraf(3);
-        pc::imprime("No hay memoria, capullo.");
-        pc::termina(1);
-    }
+    if (!linea_tmp || !linea_borrada) detiene(false, "No hay memoria, capullo.");
     for (uint16_t fila = 0; fila < 200; ++fila)
         linea_borrada[fila] = pc::lee_memoria(segmento_video, uint16_t(fila * 320));
     for (uint16_t c = 1; c < 320; ++c) {

@@ -2,6 +2,7 @@
 #include "pc/maquina.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace pc {
@@ -28,8 +29,14 @@ struct dato_estatico {
     uint32_t tamano;
 };
 
+// Both lists are filled by static initialisers, in any order.
 std::vector<dato_estatico>& estaticos() {
-    static std::vector<dato_estatico> lista;  // filled by static constructors, in any order
+    static std::vector<dato_estatico> lista;
+    return lista;
+}
+
+std::vector<std::pair<void*, uint32_t>>& reinicios() {
+    static std::vector<std::pair<void*, uint32_t>> lista;
     return lista;
 }
 
@@ -43,6 +50,7 @@ void coloca_estaticos(maquina& m) {
     }
     m.cercano.inicio = pos;
     m.cercano.fin = base + 0xF000;
+    for (auto [dato, tamano] : reinicios()) std::memset(dato, 0, tamano);
 }
 
 void prepara_datos_bios(maquina& m) {
@@ -66,6 +74,8 @@ bool hay_maquina() { return actual != nullptr; }
 void registra_estatico(void* puntero, uint32_t tamano) {
     estaticos().push_back({static_cast<void**>(puntero), tamano});
 }
+
+void registra_reinicio(void* dato, uint32_t tamano) { reinicios().push_back({dato, tamano}); }
 
 uint16_t segmento_de_datos() { return segmento_datos; }
 
@@ -101,6 +111,9 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
     vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
     vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
+    uint32_t multiplex;
+    inicia_xms(&multiplex);
+    vector(0x2F, multiplex);
 
     prepara_datos_bios(m);
     inicia_teclado();

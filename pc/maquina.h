@@ -27,6 +27,7 @@ inline int64_t momento_refresco(int64_t k) { return k * ns_por_refresco_num / ns
 constexpr int64_t coste_puerto = 1000;        // one port access
 constexpr int64_t coste_byte_video = 125;     // 8 MB/s into or out of the video window
 constexpr int64_t coste_llamada_dos = 10000;  // a DOS or BIOS service
+constexpr int64_t coste_byte_xms = 60;        // an XMS move, about 16 MB/s
 constexpr int64_t hz_timer = 1193182;         // the 8253 timer's input clock
 
 // --- Devices ---
@@ -61,6 +62,13 @@ struct estado_pic {
     uint8_t pedidas = 0;      // request register
     uint8_t en_servicio = 0;  // in-service register
     uint8_t mascara = 0;
+};
+
+struct estado_xms {
+    bool presente = false;
+    uint32_t total_kb = 0;
+    uint32_t handles = 0;
+    std::map<uint16_t, std::vector<uint8_t>> bloques;  // by handle, outside the address space
 };
 
 struct rutina {
@@ -112,6 +120,7 @@ struct maquina {
     estado_vga vga;
     estado_teclado teclado;
     estado_pic pic;
+    estado_xms xms;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
 
     std::string salida;                  // everything printed, as code page 437
@@ -173,6 +182,9 @@ void teclado_escribe_puerto(uint16_t puerto, uint8_t valor);
 void teclado_carga();  // the controller takes the keyboard's next byte when it can
 void pic_escribe_puerto(uint16_t puerto, uint8_t valor);
 uint8_t pic_lee_puerto(uint16_t puerto);
+
+// Installs the XMS driver (or not, as the settings say); gives INT 2Fh's handler.
+void inicia_xms(uint32_t* vector_2f);
 
 void cierra_ficheros();
 void escribe_utf8(const char* texto, size_t n);

@@ -64,6 +64,9 @@ void libera_memoria(void* bloque);
 // machine starts. `*puntero`, a pointer variable of the program, is set to the datum's place
 // at every start; call it from a static initialiser.
 void registra_estatico(void* puntero, uint32_t tamano);
+// Static data that no service is handed can stay in host memory; it is zeroed at every
+// machine start all the same, as a program's statics are when it starts.
+void registra_reinicio(void* dato, uint32_t tamano);
 // The offset of a datum or near block in the data segment.
 uint16_t desplazamiento_cercano(const void* p);
 uint16_t segmento_de_datos();
