@@ -112,6 +112,9 @@ class ventana final : public anfitrion {
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) suelta_todas(teclas);
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        mostrada_.pixeles.clear();  // the window needs drawing again
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
@@ -146,6 +149,11 @@ class ventana final : public anfitrion {
     // The picture is scaled on the CPU straight into the window's surface: cheap enough at
     // 70 frames a second, and the same on a desktop, under Xvfb or over a remote display.
     bool presenta(const imagen_host& imagen) override {
+        // A picture the window already shows costs nothing: a still screen takes no CPU.
+        if (imagen.ancho == mostrada_.ancho && imagen.alto == mostrada_.alto &&
+            imagen.pixeles == mostrada_.pixeles)
+            return true;
+        mostrada_ = imagen;
         SDL_Surface* s = SDL_GetWindowSurface(ventana_);
         if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xFF0000 ||
             s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
@@ -224,6 +232,7 @@ class ventana final : public anfitrion {
     SDL_Window* ventana_;
     bool entero_;
     escalador escalador_;
+    imagen_host mostrada_;
     std::vector<uint32_t> propia_;
     std::set<int> pulsadas_;
     bool en_marcha_ = false;
