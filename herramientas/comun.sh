@@ -2,7 +2,7 @@
 
 # Debian packages the build, the tests and the window need.
 paquetes=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux
-          libgtest-dev libbenchmark-dev xvfb xdotool imagemagick time)
+          libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool imagemagick python3-pil time)
 
 instala_dependencias() {
     local faltan=()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pc/maquina.h"
+#include "razones.h"
 
 namespace {
 
@@ -120,70 +121,21 @@ void mide_llenado_imagen(benchmark::State& estado) {
     }
 }
 
-// Keeps every repetition's time, for the ratios, and shows the console only the medians.
-class informe final : public benchmark::ConsoleReporter {
-  public:
-    informe() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& corridas) override {
-        std::vector<Run> mostradas;
-        for (const Run& r : corridas) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                tiempos_[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-            if (r.repetitions <= 1 || r.aggregate_name == "median") mostradas.push_back(r);
-        }
-        if (!mostradas.empty()) ConsoleReporter::ReportRuns(mostradas);
-    }
-
-    // The median repetition: one preempted by the rest of the host does not move it.
-    double mediana(const std::string& nombre) const {
-        auto it = tiempos_.find(nombre);
-        if (it == tiempos_.end() || it->second.empty()) return 0;
-        std::vector<double> t = it->second;
-        std::sort(t.begin(), t.end());
-        size_t m = t.size() / 2;
-        return t.size() % 2 ? t[m] : (t[m - 1] + t[m]) / 2;
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> tiempos_;
-};
-
-void imprime_razon(const informe& i, const char* texto, const char* medida, const char* par,
-                   const char* meta) {
-    double a = i.mediana(medida), b = i.mediana(par);
-    if (a <= 0 || b <= 0) return;  // filtered out
-    printf("%s: %.2f x%s\n", texto, a / b, meta);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     prepara_maquina();
     comprueba_igualdad();
 
-    // CPU time, and repetitions interleaved at random: a build running beside the benchmark
-    // then slows each figure and its peer alike.
-    std::vector<char*> args(argv, argv + argc);
-    std::string intercalado = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, intercalado.data());
-    int n = int(args.size());
-    struct medida {
-        const char* nombre;
-        void (*funcion)(benchmark::State&);
-    };
-    for (medida m :
-         {medida{"escaneo", mide_escaneo}, medida{"bucle_ingenuo", mide_bucle_ingenuo},
-          medida{"copia_cuadro", mide_copia_cuadro}, medida{"copia_imagen", mide_copia_imagen},
-          medida{"llenado_imagen", mide_llenado_imagen}})
-        benchmark::RegisterBenchmark(m.nombre, m.funcion)->Repetitions(9)->MinTime(0.05);
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
     informe i;
-    benchmark::RunSpecifiedBenchmarks(&i);
-    benchmark::Shutdown();
-
-    printf("\n");
+    if (!mide_todo(argc, argv,
+                   {{"escaneo", mide_escaneo},
+                    {"bucle_ingenuo", mide_bucle_ingenuo},
+                    {"copia_cuadro", mide_copia_cuadro},
+                    {"copia_imagen", mide_copia_imagen},
+                    {"llenado_imagen", mide_llenado_imagen}},
+                   i))
+        return 1;
     imprime_razon(i, "scan-out / copy of the 64000 frame bytes", "escaneo", "copia_cuadro",
                   " (goal: within 3 x)");
     imprime_razon(i, "scan-out / copy of the 256000-byte host picture", "escaneo", "copia_imagen",

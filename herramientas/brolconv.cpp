@@ -1,0 +1,338 @@
+// brolconv: the game's pictures (PCX) and sprites (DGD images in .rub files) to and from PNG,
+// for people who change them. Pictures and sprites are read by the library's own loaders on
+// a headless machine, so a PNG shows what the game would show.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "graficos/graficos.h"
+#include "herramientas/brolconv_ficheros.h"
+#include "herramientas/brolconv_pcx.h"
+#include "herramientas/brolconv_png.h"
+#include "pc/captura.h"
+#include "pc/maquina.h"
+
+namespace brolconv {
+
+namespace {
+
+constexpr const char* texto_ayuda = R"(Usage: brolconv COMMAND ARGUMENTS...
+
+Converts the game's pictures (320 x 200 PCX) and sprites (DGD images, .rub) to and from PNG.
+
+Commands:
+  pcx2png IN.pcx OUT.png
+      The picture as the game decodes it, as an 8-bit indexed PNG.
+  png2pcx IN.png OUT.pcx
+      A 320 x 200 PNG of at most 256 colours to a PCX. An indexed PNG keeps its indices
+      and palette; an RGB, RGBA or grey PNG gets indices in order of first appearance.
+      Alpha is ignored.
+  rub2png IN.rub PALETTE.pcx OUT.png
+      The sprite in that picture's colours, as an indexed PNG; colour 0 is transparent.
+  png2rub IN.png OUT.rub [--palette PALETTE.pcx]
+      A PNG of 1 x 1 to 127 x 127 to a sprite. Without --palette the PNG must be indexed
+      and its indices are kept. With --palette any PNG will do: each colour must be in
+      that picture's palette. Either way fully transparent pixels (alpha 0, or the tRNS
+      colour) become colour 0.
+
+Colours:
+  The game keeps 6 bits of each colour component: it reads a PCX palette byte c as c >> 2.
+  pcx2png and rub2png write each 6-bit component c6 as (c6 * 255 + 31) / 63.
+  png2pcx writes each 8-bit PNG component as it is, so the game drops its low 2 bits and
+  a later pcx2png gives back ((c >> 2) * 255 + 31) / 63.
+  png2rub --palette: a PNG colour (r, g, b) is palette colour i when r >> 2, g >> 2 and
+  b >> 2 are colour i's 6-bit components; of several such colours the lowest but 0 is
+  taken. What pcx2png and rub2png write matches this way. A visible pixel that matches
+  only colour 0 is refused, since the game never draws colour 0 of a sprite.
+
+Output files are written whole or not at all: after a failed run an existing output file
+is as it was.
+
+Exit status: 0 done; 1 an input was refused or an output could not be written (the message
+names the file and says why); 2 a usage error.
+)";
+
+// The library's loaders run on a machine of their own; their fatal paths end the program.
+struct maquina_sin_ventana {
+    maquina_sin_ventana() {
+        pc::configuracion conf;
+        conf.sin_ventana = true;
+        conf.eco = false;
+        pc::arranca_maquina(conf, nullptr);
+    }
+    ~maquina_sin_ventana() { pc::detiene_maquina(); }
+    maquina_sin_ventana(const maquina_sin_ventana&) = delete;
+    maquina_sin_ventana& operator=(const maquina_sin_ventana&) = delete;
+};
+
+// Runs a loader; if it ends the program, what it printed becomes the refusal.
+template <typename F>
+void carga_en_maquina(const std::string& fichero, F&& carga) {
+    try {
+        carga();
+    } catch (const pc::fin_programa&) {
+        rechaza(fichero, "the library's loader failed: " + pc::la_maquina().salida);
+    }
+}
+
+struct paleta_8bits {
+    uint8_t c[256][3];
+};
+
+// A picture as carga_pcx decodes it; the 6-bit palette lands in paleta_antigua.
+std::vector<uint8_t> carga_imagen_pcx(const std::string& ruta) {
+    comprueba_pcx(ruta);
+    std::vector<uint8_t> pantalla(64000);
+    carga_en_maquina(ruta, [&] { carga_pcx(ruta.c_str(), pantalla.data()); });
+    return pantalla;
+}
+
+paleta_8bits paleta_en_8bits() {
+    paleta_8bits p;
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) p.c[i][c] = pc::componente_8bits(paleta_antigua[3 * i + c]);
+    return p;
+}
+
+std::string colores(int r, int g, int b) {
+    return "(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")";
+}
+
+std::string posicion(size_t i, int ancho) {
+    return std::to_string(i % size_t(ancho)) + "," + std::to_string(i / size_t(ancho));
+}
+
+void convierte_pcx_a_png(const std::string& entrada, const std::string& salida) {
+    maquina_sin_ventana maquina;
+    std::vector<uint8_t> pantalla = carga_imagen_pcx(entrada);
+    paleta_8bits paleta = paleta_en_8bits();
+    std::string error;
+    if (!pc::escribe_png_indexado(salida, 320, 200, pantalla.data(), paleta.c, error))
+        throw error_conversion(error);
+}
+
+void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) {
+    imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
+        if (ancho != 320 || alto != 200)
+            rechaza(entrada,
+                    std::to_string(ancho) + " x " + std::to_string(alto) + ", not 320 x 200");
+    });
+    std::vector<uint8_t> indices;
+    paleta_8bits paleta = {};
+    if (imagen.indexada) {
+        indices = imagen.indices;
+        for (int i = 0; i < 256; ++i) std::memcpy(paleta.c[i], &imagen.paleta[size_t(4 * i)], 3);
+    } else {
+        // Alpha plays no part: a PCX has none.
+        std::unordered_map<uint32_t, uint8_t> vistos;
+        size_t n = imagen.rgba.size() / 4;
+        indices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* p = &imagen.rgba[4 * i];
+            uint32_t clave = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            auto it = vistos.find(clave);
+            if (it == vistos.end()) {
+                if (vistos.size() == 256)
+                    rechaza(entrada, "too many colours: more than 256, the 257th is " +
+                                         colores(p[0], p[1], p[2]) + " at " + posicion(i, 320));
+                it = vistos.emplace(clave, uint8_t(vistos.size())).first;
+                std::memcpy(paleta.c[it->second], p, 3);
+            }
+            indices[i] = it->second;
+        }
+    }
+    escribe_fichero(salida, codifica_pcx(indices.data(), paleta.c));
+}
+
+void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_paleta,
+                         const std::string& salida) {
+    // lee_dgd trusts the size bytes: a signed width or height and a short file are caught here.
+    std::vector<uint8_t> datos = lee_fichero(entrada);
+    if (datos.size() < 2)
+        rechaza(entrada, "not a sprite: " + cuenta_bytes(datos.size()) +
+                             ", shorter than the width and height bytes");
+    int ancho = datos[0], alto = datos[1];
+    if (ancho < 1 || alto < 1 || ancho > 127 || alto > 127)
+        rechaza(entrada, "not a sprite: it says " + std::to_string(ancho) + " x " +
+                             std::to_string(alto) + ", sprites are 1 x 1 to 127 x 127");
+    size_t tam = 2 + size_t(ancho) * size_t(alto);
+    if (datos.size() < tam)
+        rechaza(entrada, "truncated: a " + std::to_string(ancho) + " x " + std::to_string(alto) +
+                             " sprite takes " + cuenta_bytes(tam) + ", the file has " +
+                             cuenta_bytes(datos.size()));
+    if (datos.size() > tam)
+        avisa(entrada, cuenta_bytes(datos.size() - tam) + " after the sprite ignored");
+
+    maquina_sin_ventana maquina;
+    carga_imagen_pcx(fichero_paleta);
+    paleta_8bits paleta = paleta_en_8bits();
+    std::vector<uint8_t> indices(tam - 2);
+    carga_en_maquina(entrada, [&] {
+        uint8_t* dibujo = lee_dgd(entrada.c_str());
+        std::memcpy(indices.data(), dibujo + 2, indices.size());
+        pc::libera_memoria(dibujo);
+    });
+
+    // The PC layer's writer knows no transparency: its PNG gets a tRNS chunk added.
+    std::string temporal = reserva_temporal(salida);
+    std::string error;
+    bool escrito = pc::escribe_png_indexado(temporal, ancho, alto, indices.data(), paleta.c, error);
+    std::vector<uint8_t> png;
+    try {
+        if (escrito) png = lee_fichero(temporal);
+    } catch (...) {
+        remove(temporal.c_str());
+        throw;
+    }
+    remove(temporal.c_str());
+    // The writer's message names the temporary file; the user knows only the output.
+    if (!escrito) {
+        std::string prefijo = temporal + ": ";
+        if (error.compare(0, prefijo.size(), prefijo) == 0) error.erase(0, prefijo.size());
+        rechaza(salida, error);
+    }
+    escribe_fichero(salida, anade_transparencia(png));
+}
+
+// A palette colour for each visible pixel, matched in the game's 6 bits.
+std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::string& entrada,
+                                       const std::string& fichero_paleta) {
+    size_t n = imagen.rgba.size() / 4;
+    std::vector<uint8_t> indices(n, 0);
+    size_t fuera = 0, primero = 0, solo_cero = 0, primero_cero = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &imagen.rgba[4 * i];
+        if (p[3] == 0) continue;
+        int hallado = -1;
+        for (int c = 0; c < 256 && hallado <= 0; ++c)
+            if ((p[0] >> 2) == paleta_antigua[3 * c] && (p[1] >> 2) == paleta_antigua[3 * c + 1] &&
+                (p[2] >> 2) == paleta_antigua[3 * c + 2])
+                hallado = c;
+        if (hallado > 0)
+            indices[i] = uint8_t(hallado);
+        else if (hallado == 0 && !solo_cero++)
+            primero_cero = i;
+        else if (hallado < 0 && !fuera++)
+            primero = i;
+    }
+    auto y_otros = [](size_t total) {
+        return total > 1 ? " (and " + std::to_string(total - 1) + " more pixels)" : std::string();
+    };
+    if (fuera) {
+        const uint8_t* p = &imagen.rgba[4 * primero];
+        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
+                             posicion(primero, imagen.ancho) + " is not in the palette of " +
+                             fichero_paleta + y_otros(fuera));
+    }
+    if (solo_cero) {
+        const uint8_t* p = &imagen.rgba[4 * primero_cero];
+        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
+                             posicion(primero_cero, imagen.ancho) +
+                             " is only colour 0 of the palette of " + fichero_paleta +
+                             ", which a sprite never shows" + y_otros(solo_cero));
+    }
+    return indices;
+}
+
+void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
+                         const std::string& fichero_paleta) {
+    imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
+        if (ancho > 127 || alto > 127)
+            rechaza(entrada, std::to_string(ancho) + " x " + std::to_string(alto) +
+                                 " is too large: sprites are at most 127 x 127");
+    });
+    std::vector<uint8_t> indices;
+    if (fichero_paleta.empty()) {
+        if (!imagen.indexada)
+            rechaza(entrada, "not an indexed PNG: give --palette PALETTE.pcx to match its colours");
+        indices = imagen.indices;
+        for (uint8_t& v : indices)
+            if (imagen.paleta[4 * size_t(v) + 3] == 0) v = 0;
+    } else {
+        maquina_sin_ventana maquina;
+        carga_imagen_pcx(fichero_paleta);
+        indices = indices_en_paleta(imagen, entrada, fichero_paleta);
+    }
+    std::vector<uint8_t> rub(2 + indices.size());
+    rub[0] = uint8_t(imagen.ancho);
+    rub[1] = uint8_t(imagen.alto);
+    std::copy(indices.begin(), indices.end(), rub.begin() + 2);
+    escribe_fichero(salida, rub);
+}
+
+struct orden {
+    const char* nombre;
+    const char* argumentos;
+    size_t ficheros;
+    bool con_paleta;  // takes --palette
+};
+
+constexpr orden ordenes[] = {
+    {"pcx2png", "IN.pcx OUT.png", 2, false},
+    {"png2pcx", "IN.png OUT.pcx", 2, false},
+    {"rub2png", "IN.rub PALETTE.pcx OUT.png", 3, false},
+    {"png2rub", "IN.png OUT.rub [--palette PALETTE.pcx]", 2, true},
+};
+
+int uso(const std::string& mensaje) {
+    fprintf(stderr, "brolconv: %s (brolconv --help lists the commands)\n", mensaje.c_str());
+    return 2;
+}
+
+int ejecuta(int argc, char** argv) {
+    if (argc < 2) return uso("no command given");
+    std::string nombre = argv[1];
+    if (nombre == "--help" || nombre == "-h") {
+        fputs(texto_ayuda, stdout);
+        return 0;
+    }
+    const orden* o = nullptr;
+    for (const orden& candidata : ordenes)
+        if (nombre == candidata.nombre) o = &candidata;
+    if (!o) return uso("unknown command '" + nombre + "'");
+    std::vector<std::string> ficheros;
+    std::string paleta;
+    bool hay_paleta = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (o->con_paleta && a == "--palette") {
+            if (i + 1 == argc) return uso(nombre + ": --palette needs a PCX file");
+            if (hay_paleta) return uso(nombre + ": --palette given twice");
+            hay_paleta = true;
+            paleta = argv[++i];
+            if (paleta.empty()) return uso(nombre + ": --palette needs a PCX file");
+        } else if (a.size() > 1 && a[0] == '-')
+            return uso(nombre + ": unexpected option '" + a + "'; it takes " + o->argumentos);
+        else
+            ficheros.push_back(a);
+    }
+    if (ficheros.size() != o->ficheros)
+        return uso(nombre + " takes " + o->argumentos + " (given " +
+                   std::to_string(ficheros.size()) + " file names)");
+    try {
+        if (nombre == "pcx2png")
+            convierte_pcx_a_png(ficheros[0], ficheros[1]);
+        else if (nombre == "png2pcx")
+            convierte_png_a_pcx(ficheros[0], ficheros[1]);
+        else if (nombre == "rub2png")
+            convierte_rub_a_png(ficheros[0], ficheros[1], ficheros[2]);
+        else
+            convierte_png_a_rub(ficheros[0], ficheros[1], paleta);
+    } catch (const error_conversion& e) {
+        fprintf(stderr, "brolconv: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "brolconv: %s: %s\n", nombre.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace brolconv
+
+int main(int argc, char** argv) { return brolconv::ejecuta(argc, argv); }

@@ -1,0 +1,407 @@
+#!/usr/bin/env bash
+# brolconv: round trips through the library's own loaders, PCX files that other readers take
+# as written, each refusal with a message that names the file and status 1, usage errors with
+# status 2, and existing outputs that a failed run leaves byte for byte as they were.
+set -u
+bin=$1
+conv=$bin/brolconv
+py=/usr/bin/python3  # Debian's, with python3-pil
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fallos=0
+falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
+
+"$py" -c "import PIL" 2>/dev/null || { echo "FAIL: $py has no PIL: apt-get install python3-pil"; exit 1; }
+
+# --- Fixtures and checks, in Python with PIL ---
+cat > "$tmp/ayuda.py" <<'EOF'
+import random
+import struct
+import sys
+
+from PIL import Image
+
+def ocho(c):  # what pcx2png and rub2png write for a 6-bit component
+    return (c * 255 + 31) // 63
+
+def juego(c):  # an 8-bit component through the game's palette, back to 8 bits
+    return ocho(c >> 2)
+
+# 256 colours, no two alike in 6 bits, with low bits that the game drops; none is (3, 50, 0)
+# in 6 bits, since green is 1, 21, 41 or 61.
+PALETA = []
+for i in range(256):
+    r6, g6, b6 = i % 64, (i // 64) * 20 + 1, (i * 37) % 64
+    PALETA += [r6 * 4 + i % 4, g6 * 4 + (i // 4) % 4, b6 * 4 + (i * 3) % 4]
+
+def rgb(i):
+    return tuple(PALETA[3 * i:3 * i + 3])
+
+def guarda_p(ruta, ancho, alto, pixel, **extra):
+    im = Image.new('P', (ancho, alto))
+    im.putpalette(PALETA)
+    im.putdata([pixel(x, y) for y in range(alto) for x in range(ancho)])
+    im.save(ruta, **extra)
+
+def guarda(ruta, modo, ancho, alto, pixel, **extra):
+    im = Image.new(modo, (ancho, alto))
+    im.putdata([pixel(x, y) for y in range(alto) for x in range(ancho)])
+    im.save(ruta, **extra)
+
+def imagen(x, y):
+    # Whole lines of one value (runs past 63), values 192 and up alone and in runs, a run from
+    # one line's end into the next line's start, noise, and a last line that is one run.
+    if y < 20: return (y * 13) % 256
+    if y < 40: return 192 + (x % 64) if x % 3 else 192
+    if y < 60: return 250 if x >= 300 or (y > 40 and x < 20) else x % 256
+    if y == 199: return 201
+    return random.Random(y * 320 + x).randrange(256)
+
+def fixtures(d):
+    guarda_p(d + '/indexada.png', 320, 200, imagen)
+    # 200 RGB colours of which some differ only in their low 2 bits.
+    guarda(d + '/rgb.png', 'RGB', 320, 200,
+           lambda x, y: ((x // 32) * 24 + y % 4, (y // 40) * 50, 3))
+    guarda(d + '/gris.png', 'L', 320, 200, lambda x, y: x * 256 // 320)  # 256 levels
+    guarda(d + '/rgba.png', 'RGBA', 320, 200, lambda x, y: (x % 7 * 30, y % 5 * 50, 9, x % 256))
+    def muchos(x, y):  # 256 colours in the first line's start, the 257th at 300,0
+        if y == 0 and x < 256: return (x, 1, 2)
+        return (7, 8, 9) if (x, y) == (300, 0) else (0, 1, 2)
+    guarda(d + '/muchos.png', 'RGB', 320, 200, muchos)
+    guarda_p(d + '/ancho.png', 321, 200, lambda x, y: 1)
+    guarda_p(d + '/bajo.png', 320, 199, lambda x, y: 1)
+    # Sprites: index 7 transparent through tRNS, the largest and smallest sizes.
+    guarda_p(d + '/sprite.png', 23, 17, lambda x, y: (x * 17 + y * 5) % 256, transparency=7)
+    guarda_p(d + '/sprite_max.png', 127, 127, lambda x, y: random.Random(x * 127 + y).randrange(256))
+    guarda_p(d + '/sprite_min.png', 1, 1, lambda x, y: 200)
+    guarda_p(d + '/ancho_sprite.png', 128, 10, lambda x, y: 1)
+    guarda_p(d + '/alto_sprite.png', 10, 128, lambda x, y: 1)
+    guarda(d + '/sprite_rgb.png', 'RGB', 10, 10, lambda x, y: rgb(x + 1))
+    # Every colour but 0 in four shades that agree in 6 bits, half-transparent ones among them,
+    # and fully transparent pixels of a colour that is in no palette.
+    def todos(x, y):
+        n = y * 34 + x
+        if n >= 1020: return (255, 255, 255, 0)
+        c, k = n // 4 + 1, n % 4
+        r, g, b = (v & ~3 | (v + k) & 3 for v in rgb(c))
+        return (r, g, b, 128 if k == 2 else 255)
+    guarda(d + '/sprite_rgba.png', 'RGBA', 34, 31, todos)
+    esperado = bytes([34, 31] + [(n // 4 + 1 if n < 1020 else 0) for n in range(34 * 31)])
+    open(d + '/sprite_rgba.esperado', 'wb').write(esperado)
+    # An RGB sprite whose tRNS colour (not in the palette) becomes 0.
+    guarda(d + '/sprite_trns.png', 'RGB', 5, 4,
+           lambda x, y: (1, 2, 3) if x == y else rgb(x + 4 * y + 1), transparency=(1, 2, 3))
+    open(d + '/sprite_trns.esperado', 'wb').write(
+        bytes([5, 4] + [0 if x == y else x + 4 * y + 1 for y in range(4) for x in range(5)]))
+    # (12, 200, 3) is (3, 50, 0) in 6 bits, in no palette here; then colour 0 alone.
+    guarda(d + '/sprite_fuera.png', 'RGB', 50, 20,
+           lambda x, y: (12, 200, 3) if (x, y) in ((40, 17), (41, 17), (2, 19)) else rgb(5))
+    guarda(d + '/sprite_cero.png', 'RGBA', 6, 6,
+           lambda x, y: (2, 7, 1, 255) if (x, y) == (3, 4) else rgb(9) + (255,))
+
+    # A palette where colour 200 is colour 0 and colour 150 colour 100, in 6 bits: a sprite
+    # takes the lowest match but 0.
+    global PALETA
+    propia = PALETA
+    PALETA = list(propia)
+    PALETA[600:603] = [v ^ 3 for v in propia[0:3]]
+    PALETA[450:453] = [v ^ 1 for v in propia[300:303]]
+    guarda_p(d + '/duplicados.png', 320, 200, imagen)
+    guarda(d + '/sprite_dup.png', 'RGB', 2, 1, lambda x, y: rgb(200 if x else 150))
+    open(d + '/sprite_dup.esperado', 'wb').write(bytes([2, 1, 100, 200]))
+    PALETA = propia
+
+def lee_p(ruta):
+    im = Image.open(ruta)
+    assert im.mode == 'P', ruta + ' is ' + im.mode
+    return list(im.getdata()), im.getpalette() + [0] * (768 - len(im.getpalette())), im
+
+def colores(ruta):
+    return list(Image.open(ruta).convert('RGB').getdata())
+
+def falla(mensaje):
+    print(mensaje)
+    sys.exit(1)
+
+# The same indices, and each palette component through the game's 6 bits.
+def ida_y_vuelta_indexada(origen, vuelta):
+    i0, p0, _ = lee_p(origen)
+    i1, p1, _ = lee_p(vuelta)
+    if i0 != i1: falla('indices differ')
+    malos = [k for k in range(768) if p1[k] != juego(p0[k])]
+    if malos: falla('palette entry %d is %s for %s' % (malos[0] // 3, p1[malos[0]], p0[malos[0]]))
+
+# Each pixel's colour through the game's 6 bits, and one index for each colour.
+def ida_y_vuelta_color(origen, vuelta):
+    c0 = colores(origen)
+    i1, _, _ = lee_p(vuelta)
+    c1 = colores(vuelta)
+    for n, (a, b) in enumerate(zip(c0, c1)):
+        if tuple(map(juego, a)) != b: falla('pixel %d,%d: %s became %s' % (n % 320, n // 320, a, b))
+    if len(set(c0)) != len(set(i1)) or len(set(zip(c0, i1))) != len(set(c0)):
+        falla('colours and indices do not pair one to one')
+
+# A standard PCX: the header, runs that stop at each line's end and are as long as they can
+# be, count bytes 0xC1-0xFF, single values below 0xC0 as themselves, then 0x0C and the
+# 8-bit palette as the PNG had it.
+def pcx_normal(pcx, png):
+    d = open(pcx, 'rb').read()
+    indices, paleta, _ = lee_p(png)
+    h = struct.unpack('<4B6H', d[:16])
+    if h != (10, 5, 1, 8, 0, 0, 319, 199, h[8], h[9]): falla('header starts %s' % (h,))
+    if (d[65], struct.unpack('<HH', d[66:70])) != (1, (320, 1)): falla('planes or line bytes')
+    p, filas = 128, []
+    for y in range(200):
+        fila, anterior = [], None
+        while len(fila) < 320:
+            b = d[p]
+            if b >= 0xC0:
+                n, v = b & 0x3F, d[p + 1]
+                if n == 0: falla('a count byte 0xC0 in line %d' % y)
+                if n == 1 and v < 0xC0: falla('a single %d as a run in line %d' % (v, y))
+                p += 2
+            else:
+                n, v = 1, b
+                p += 1
+            if anterior and anterior[1] == v and anterior[0] < 63:
+                falla('line %d: a run of %d then more of %d' % (y, anterior[0], v))
+            anterior = (n, v)
+            fila += [v] * n
+        if len(fila) != 320: falla('a run crosses the end of line %d' % y)
+        filas += fila
+    if filas != indices: falla('pixels differ from ' + png)
+    if d[p] != 0x0C or len(d) != p + 769: falla('palette marker or file length')
+    if list(d[p + 1:]) != paleta: falla('the palette is not the PNG palette as it is')
+
+def iguales_a(png, pcx):  # another reader's colours of the PCX are the PNG's own
+    if colores(png) != colores(pcx): falla(pcx + ' reads back otherwise')
+
+def colores_rgb(png, rgb):  # the same, against raw RGB from ImageMagick
+    b = open(rgb, 'rb').read()
+    if [tuple(b[k:k + 3]) for k in range(0, len(b), 3)] != colores(png): falla('ImageMagick differs')
+
+# A sprite PNG made by rub2png: the .rub's indices, the picture's palette, only 0 transparent.
+def sprite_png(rub, png, paleta_png):
+    d = open(rub, 'rb').read()
+    i1, p1, im = lee_p(png)
+    if im.size != (d[0], d[1]) or bytes(i1) != d[2:]: falla('sprite pixels differ')
+    _, p0, _ = lee_p(paleta_png)
+    if p1 != p0: falla('sprite palette is not the picture palette')
+    if im.info.get('transparency') != 0: falla('transparency is %r' % im.info.get('transparency'))
+
+def rub_de(png, rub):  # indices with transparent ones as 0
+    i, p, im = lee_p(png)
+    t = im.info.get('transparency')
+    esperado = bytes([im.size[0], im.size[1]] + [0 if v == t else v for v in i])
+    if open(rub, 'rb').read() != esperado: falla('sprite bytes differ')
+
+def recorta(ruta, salida, tam):
+    open(salida, 'wb').write(open(ruta, 'rb').read()[:int(tam)])
+
+def parchea(ruta, salida, *cambios):  # OFFSET=BYTE ... (negative offsets from the end)
+    d = bytearray(open(ruta, 'rb').read())
+    for c in cambios:
+        pos, valor = map(int, c.split('='))
+        d[pos] = valor
+    open(salida, 'wb').write(d)
+
+globals()[sys.argv[1]](*sys.argv[2:])
+EOF
+ayuda() { "$py" "$tmp/ayuda.py" "$@"; }
+comprueba() {  # a Python check; a failure says which
+    local salida
+    salida=$(ayuda "$@" 2>&1) || falla "$1 ${*:2}: ${salida##*$'\n'}"
+}
+# A conversion that must work, its standard error kept for a look.
+convierte() {
+    "$conv" "$@" 2> "$tmp/error" || { falla "brolconv $*: status $?: $(cat "$tmp/error")"; return 1; }
+}
+
+ayuda fixtures "$tmp" || { echo "FAIL: cannot make the fixtures"; exit 1; }
+d=$tmp
+
+# --- Round trips ---
+# Indexed, RGB, grey and RGBA pictures to PCX and back through carga_pcx.
+convierte png2pcx "$d/indexada.png" "$d/indexada.pcx" &&
+    convierte pcx2png "$d/indexada.pcx" "$d/indexada_vuelta.png" &&
+    comprueba ida_y_vuelta_indexada "$d/indexada.png" "$d/indexada_vuelta.png"
+comprueba pcx_normal "$d/indexada.pcx" "$d/indexada.png"
+for f in rgb gris rgba; do
+    convierte png2pcx "$d/$f.png" "$d/$f.pcx" &&
+        convierte pcx2png "$d/$f.pcx" "$d/${f}_vuelta.png" &&
+        comprueba ida_y_vuelta_color "$d/$f.png" "$d/${f}_vuelta.png"
+done
+# 16-bit and interlaced PNGs: the same colours as their 8-bit source.
+convert "$d/rgb.png" -depth 16 "PNG48:$d/rgb16.png"
+convert "$d/rgb.png" -interlace PNG "PNG24:$d/entrelazada.png"
+for f in rgb16 entrelazada; do
+    convierte png2pcx "$d/$f.png" "$d/$f.pcx" &&
+        convierte pcx2png "$d/$f.pcx" "$d/${f}_vuelta.png" &&
+        comprueba ida_y_vuelta_color "$d/rgb.png" "$d/${f}_vuelta.png"
+done
+# Other readers see in png2pcx's files the PNG's own colours, all 8 bits.
+for f in indexada rgb gris; do
+    comprueba iguales_a "$d/$f.png" "$d/$f.pcx"
+    convert "$d/$f.pcx" -depth 8 "RGB:$d/$f.rgb" && comprueba colores_rgb "$d/$f.png" "$d/$f.rgb"
+done
+
+# Sprites: indexed with a tRNS index, and the size limits, to .rub and back in a picture's
+# colours; then back again, as indices and as colours matched in 6 bits.
+for f in sprite sprite_max sprite_min; do
+    convierte png2rub "$d/$f.png" "$d/$f.rub" || continue
+    comprueba rub_de "$d/$f.png" "$d/$f.rub"
+    convierte rub2png "$d/$f.rub" "$d/indexada.pcx" "$d/${f}_vuelta.png" || continue
+    comprueba sprite_png "$d/$f.rub" "$d/${f}_vuelta.png" "$d/indexada_vuelta.png"
+    convierte png2rub "$d/${f}_vuelta.png" "$d/${f}_2.rub" &&
+        cmp -s "$d/$f.rub" "$d/${f}_2.rub" || falla "$f: rub2png then png2rub changed the sprite"
+    convert "$d/${f}_vuelta.png" -type TrueColorAlpha "PNG32:$d/${f}_32.png" &&
+        convierte png2rub "$d/${f}_32.png" "$d/${f}_3.rub" --palette "$d/indexada.pcx" &&
+        cmp -s "$d/$f.rub" "$d/${f}_3.rub" || falla "$f: its colours did not match back in 6 bits"
+done
+# Colours in any shade of the same 6 bits, half-transparent or not; transparent pixels, by
+# alpha or by the tRNS colour, as 0.
+for f in sprite_rgba sprite_trns; do
+    convierte png2rub --palette "$d/indexada.pcx" "$d/$f.png" "$d/$f.rub" &&
+        { cmp -s "$d/$f.rub" "$d/$f.esperado" || falla "$f: not the expected indices"; }
+done
+
+# Of palette colours alike in 6 bits, the lowest but 0.
+convierte png2pcx "$d/duplicados.png" "$d/duplicados.pcx" &&
+    convierte png2rub --palette "$d/duplicados.pcx" "$d/sprite_dup.png" "$d/sprite_dup.rub" &&
+    { cmp -s "$d/sprite_dup.rub" "$d/sprite_dup.esperado" || falla "sprite_dup: wrong match"; }
+
+# Trailing bytes are only warned about.
+cp "$d/indexada.pcx" "$d/cola.pcx" && printf 'extra' >> "$d/cola.pcx"
+convierte pcx2png "$d/cola.pcx" "$d/cola.png" && grep -q "warning.*cola.pcx.*5 bytes" "$d/error" ||
+    falla "trailing bytes in a PCX: no warning"
+cp "$d/sprite.rub" "$d/cola.rub" && printf 'xy' >> "$d/cola.rub"
+convierte rub2png "$d/cola.rub" "$d/indexada.pcx" "$d/cola.png" &&
+    grep -q "warning.*cola.rub.*2 bytes" "$d/error" || falla "trailing bytes in a sprite: no warning"
+
+# --- Refusals: status 1, a message naming the file and what is wrong, the output untouched ---
+tam=$(stat -c %s "$d/indexada.pcx")
+ayuda recorta "$d/indexada.pcx" "$d/corto.pcx" 100
+: > "$d/vacio.pcx"
+cp "$d/indexada.png" "$d/png.pcx"
+ayuda parchea "$d/indexada.pcx" "$d/bits.pcx" 3=4
+ayuda parchea "$d/indexada.pcx" "$d/planos.pcx" 65=3
+ayuda parchea "$d/indexada.pcx" "$d/ventana.pcx" 8=127 9=2 10=223 11=1
+ayuda parchea "$d/indexada.pcx" "$d/linea.pcx" 66=66 67=1
+ayuda parchea "$d/indexada.pcx" "$d/sin_rle.pcx" 2=0
+ayuda parchea "$d/indexada.pcx" "$d/varios.pcx" 3=1 65=4
+ayuda parchea "$d/indexada.pcx" "$d/marca.pcx" -769=0
+# The last line is one value, so its last run's value byte is the last before the palette.
+ayuda recorta "$d/indexada.pcx" "$d/sin_valor.pcx" $((tam - 770))
+ayuda recorta "$d/indexada.pcx" "$d/sin_paleta.pcx" $((tam - 769))
+ayuda recorta "$d/indexada.pcx" "$d/paleta_corta.pcx" $((tam - 1))
+ayuda recorta "$d/indexada.pcx" "$d/pixeles_cortos.pcx" 5000
+convert "$d/rgb.png" -type TrueColor "PCX:$d/color_real.pcx"
+echo "not a picture" > "$d/texto.png"
+ayuda recorta "$d/indexada.png" "$d/mitad.png" 9000
+printf '\012\012' > "$d/corto.rub"
+printf '\001' > "$d/un_byte.rub"
+printf '\000\005' > "$d/cero.rub"
+printf '\310\003' > "$d/signo.rub"  # 200 wide: a negative width to the game
+ayuda recorta "$d/sprite.rub" "$d/sprite_corto.rub" 100
+
+sal=$tmp/salidas/anterior
+mkdir -p "$tmp/salidas"
+# Each refusal: the words the message must hold ('|' between pieces), then the command; the
+# output file is $sal, which must keep its bytes.
+rechaza() {
+    local esperado=$1; shift
+    local mensaje estado pieza piezas
+    cp "$d/indexada.pcx" "$sal"
+    mensaje=$("${programa:-$conv}" "$@" 2>&1 >/dev/null); estado=$?
+    [ "$estado" -eq 1 ] || falla "$*: status $estado, not 1"
+    # Sanitizers end with status 1 too.
+    [[ "$mensaje" != *Sanitizer* && "$mensaje" != *"runtime error"* ]] || falla "$*: $mensaje"
+    IFS='|' read -ra piezas <<< "$esperado"
+    for pieza in "${piezas[@]}"; do
+        [[ "$mensaje" == *"$pieza"* ]] || falla "$*: message '$mensaje' does not say '$pieza'"
+    done
+    cmp -s "$sal" "$d/indexada.pcx" || falla "$*: the existing output changed"
+    [ "$(ls "$tmp/salidas")" = anterior ] || falla "$*: left $(ls "$tmp/salidas" | tr '\n' ' ')"
+}
+rechaza "corto.pcx: not a PCX|shorter than the 128-byte header" pcx2png "$d/corto.pcx" "$sal"
+rechaza "vacio.pcx: not a PCX|0 bytes" pcx2png "$d/vacio.pcx" "$sal"
+rechaza "png.pcx: not a PCX|first byte is 0x89" pcx2png "$d/png.pcx" "$sal"
+rechaza "bits.pcx: not a 320 x 200|4 bits per pixel" pcx2png "$d/bits.pcx" "$sal"
+rechaza "planos.pcx: not a 320 x 200|3 planes" pcx2png "$d/planos.pcx" "$sal"
+rechaza "ventana.pcx: not a 320 x 200|0,0-639,479 is 640 x 480" pcx2png "$d/ventana.pcx" "$sal"
+rechaza "linea.pcx: not a 320 x 200|322 bytes per line" pcx2png "$d/linea.pcx" "$sal"
+rechaza "sin_rle.pcx: not a 320 x 200|0 as encoding" pcx2png "$d/sin_rle.pcx" "$sal"
+rechaza "varios.pcx: not a 320 x 200|1 bits per pixel|4 planes" pcx2png "$d/varios.pcx" "$sal"
+rechaza "color_real.pcx: not a 320 x 200|3 planes" pcx2png "$d/color_real.pcx" "$sal"
+rechaza "marca.pcx: no palette marker 0x0C" pcx2png "$d/marca.pcx" "$sal"
+rechaza "sin_valor.pcx: truncated|pixel data runs 1 byte past" pcx2png "$d/sin_valor.pcx" "$sal"
+rechaza "sin_paleta.pcx: truncated|palette" pcx2png "$d/sin_paleta.pcx" "$sal"
+rechaza "paleta_corta.pcx: truncated|palette" pcx2png "$d/paleta_corta.pcx" "$sal"
+rechaza "pixeles_cortos.pcx: truncated|pixel data" pcx2png "$d/pixeles_cortos.pcx" "$sal"
+rechaza "no_hay.pcx: No such file" pcx2png "$d/no_hay.pcx" "$sal"
+rechaza "texto.png: not a PNG" png2pcx "$d/texto.png" "$sal"
+rechaza "mitad.png: bad PNG" png2pcx "$d/mitad.png" "$sal"
+rechaza "ancho.png: 321 x 200, not 320 x 200" png2pcx "$d/ancho.png" "$sal"
+rechaza "bajo.png: 320 x 199, not 320 x 200" png2pcx "$d/bajo.png" "$sal"
+rechaza "muchos.png: too many colours|(7, 8, 9) at 300,0" png2pcx "$d/muchos.png" "$sal"
+rechaza "ancho_sprite.png: 128 x 10 is too large" png2rub "$d/ancho_sprite.png" "$sal"
+rechaza "alto_sprite.png: 10 x 128 is too large" png2rub "$d/alto_sprite.png" "$sal"
+rechaza "indexada.png: 320 x 200 is too large" png2rub "$d/indexada.png" "$sal" --palette "$d/indexada.pcx"
+rechaza "sprite_rgb.png: not an indexed PNG|--palette" png2rub "$d/sprite_rgb.png" "$sal"
+rechaza "sprite_fuera.png: colour (12, 200, 3) at 40,17 is not in the palette|indexada.pcx|2 more" \
+    png2rub "$d/sprite_fuera.png" "$sal" --palette "$d/indexada.pcx"
+rechaza "sprite_cero.png: colour (2, 7, 1) at 3,4 is only colour 0" \
+    png2rub "$d/sprite_cero.png" "$sal" --palette "$d/indexada.pcx"
+rechaza "bits.pcx: not a 320 x 200" png2rub "$d/sprite_rgba.png" "$sal" --palette "$d/bits.pcx"
+rechaza "texto.png: not a PNG" png2rub "$d/texto.png" "$sal"
+rechaza "un_byte.rub: not a sprite|1 byte," rub2png "$d/un_byte.rub" "$d/indexada.pcx" "$sal"
+rechaza "cero.rub: not a sprite|0 x 5" rub2png "$d/cero.rub" "$d/indexada.pcx" "$sal"
+rechaza "signo.rub: not a sprite|200 x 3" rub2png "$d/signo.rub" "$d/indexada.pcx" "$sal"
+rechaza "corto.rub: truncated|102 bytes" rub2png "$d/corto.rub" "$d/indexada.pcx" "$sal"
+rechaza "sprite_corto.rub: truncated|393 bytes" rub2png "$d/sprite_corto.rub" "$d/indexada.pcx" "$sal"
+rechaza "paleta_corta.pcx: truncated" rub2png "$d/sprite.rub" "$d/paleta_corta.pcx" "$sal"
+rechaza "no_hay.rub: No such file" rub2png "$d/no_hay.rub" "$d/indexada.pcx" "$sal"
+# An output that cannot be written is named; nothing is left behind.
+rechaza "no_hay/x.png: |No such file" pcx2png "$d/indexada.pcx" "$tmp/salidas/no_hay/x.png"
+rechaza "no_hay/x.pcx: |No such file" png2pcx "$d/indexada.png" "$tmp/salidas/no_hay/x.pcx"
+rechaza "no_hay/x.png: |No such file" rub2png "$d/sprite.rub" "$d/indexada.pcx" "$tmp/salidas/no_hay/x.png"
+
+# A write that fails part way, on a file size limit, leaves the old output and no temporary file.
+limitado() { (trap '' XFSZ; ulimit -f 4; exec "$conv" "$@"); }
+programa=limitado rechaza "anterior: cannot write" pcx2png "$d/indexada.pcx" "$sal"
+programa=limitado rechaza "anterior: cannot write|File too large" png2pcx "$d/indexada.png" "$sal"
+programa=limitado rechaza "anterior: cannot write" rub2png "$d/sprite_max.rub" "$d/indexada.pcx" "$sal"
+
+# A good run replaces the output whole and leaves nothing beside it.
+cp "$d/indexada.png" "$sal"
+convierte pcx2png "$d/indexada.pcx" "$sal" && cmp -s "$sal" "$d/indexada_vuelta.png" ||
+    falla "pcx2png over an existing file"
+convierte png2pcx "$d/indexada.png" "$sal" && cmp -s "$sal" "$d/indexada.pcx" ||
+    falla "png2pcx over an existing file"
+[ "$(ls "$tmp/salidas")" = anterior ] || falla "good runs left $(ls "$tmp/salidas" | tr '\n' ' ')"
+
+# --- Usage errors: status 2 ---
+uso() {
+    local esperado=$1; shift
+    local mensaje estado
+    mensaje=$("$conv" "$@" 2>&1 >/dev/null); estado=$?
+    [ "$estado" -eq 2 ] || falla "brolconv $*: status $estado, not 2"
+    [[ "$mensaje" == *"$esperado"* ]] || falla "brolconv $*: message '$mensaje' lacks '$esperado'"
+}
+uso "no command"
+uso "unknown command 'pcx2gif'" pcx2gif a b
+uso "png2pcx takes IN.png OUT.pcx (given 1" png2pcx "$d/indexada.png"
+uso "rub2png takes IN.rub PALETTE.pcx OUT.png (given 2" rub2png "$d/sprite.rub" "$sal"
+uso "pcx2png takes IN.pcx OUT.png (given 3" pcx2png a b c
+uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette
+uso "--palette given twice" png2rub "$d/sprite.png" "$sal" --palette a --palette b
+uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette ""
+uso "unexpected option '--palette'" png2pcx "$d/indexada.png" "$sal" --palette a
+
+ayuda_texto=$("$conv" --help) || falla "--help: status $?"
+for palabra in pcx2png png2pcx rub2png png2rub "--palette" "low 2 bits" "c >> 2" "status"; do
+    [[ "$ayuda_texto" == *"$palabra"* ]] || falla "--help does not mention '$palabra'"
+done
+
+[ "$fallos" -eq 0 ] && echo "all brolconv checks passed"
+exit $((fallos > 0))
