@@ -13,8 +13,8 @@ void pon_pcx(const char* fichero) {
     for (int i = 0; i < 128; ++i) pc::lee_caracter(f);
     // Each pixel goes straight to video memory and shows in whatever colours the DAC holds.
     uint16_t destino = 0;
-    decodifica_rle_pcx(f, [&](uint8_t valor, uint32_t veces) {
-        for (uint32_t i = 0; i < veces; ++i) pc::escribe_memoria(0xA000, destino++, valor);
+    decodifica_rle_pcx(f, [&](uint8_t valor, uint16_t veces) {
+        for (uint16_t i = 0; i < veces; ++i) pc::escribe_memoria(0xA000, destino++, valor);
     });
     pc::lee_caracter(f);  // the palette marker, whatever its value
     uint8_t* dir_lectura = static_cast<uint8_t*>(toma_bloque(768));
@@ -42,19 +42,13 @@ void carga_pcx(const char* fichero, uint8_t* pantalla) {
     if (!f) detiene(false, "No se puede abrir el fichero %s", fichero);
     pc::situa_fichero(f, 128);
     uint8_t* destino = pantalla;
-    uint8_t* const casi_fin = pantalla + 64000 - 16;
-    decodifica_rle_pcx(f, [&](uint8_t valor, uint32_t veces) {
-        // Sixteen copies in one store cover most runs; the bytes past this run's end are
-        // written again by the runs that follow.
-        if (destino <= casi_fin) {
-            uint8_t dieciseis[16];
-            std::memset(dieciseis, valor, 16);
-            std::memcpy(destino, dieciseis, 16);
-            if (veces > 16) std::memset(destino + 16, valor, veces - 16);
+    decodifica_rle_pcx(f, [&](uint8_t valor, uint16_t veces) {
+        if (veces == 1) {
+            *destino++ = valor;
         } else {
             std::memset(destino, valor, veces);
+            destino += veces;
         }
-        destino += veces;
     });
     pc::lee_caracter(f);
     for (int i = 0; i < 768; ++i) paleta_antigua[i] = uint8_t(uint8_t(pc::lee_caracter(f)) >> 2);

@@ -24,7 +24,12 @@ std::string ruido;              // the noisy picture
 // runs of one, so the decoder meets a run byte at about one pixel in four.
 std::string escribe_ruido(const std::string& dir) {
     std::vector<uint8_t> f(128, 0);
-    f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 8;
+    f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 8;  // ZSoft, version 5, RLE, 8 bits
+    f[8] = 319 & 0xFF, f[9] = 319 >> 8;       // the window: 0,0 to 319,199
+    f[10] = 199;
+    f[65] = 1;                                // one plane
+    f[66] = 320 & 0xFF, f[67] = 320 >> 8;     // bytes per line
+    f[68] = 1;                                // a colour palette
     uint32_t x = 88172645u;
     for (int i = 0; i < 64000; ++i) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
