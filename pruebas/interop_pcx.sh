@@ -92,11 +92,9 @@ comprueba "$tmp/imagemagick.pcx"
 datos=$bin/../datos
 shopt -s nullglob
 generados=("$datos"/*.pcx "$datos"/*.PCX)
-if [ ${#generados[@]} -gt 0 ]; then
-    for pcx in "${generados[@]}"; do comprueba "$pcx"; done
-else
-    echo "skipped: no generated PCX in $datos yet"
-fi
+# The build makes the data, so their absence is a fault too.
+[ ${#generados[@]} -ge 8 ] || falla "only ${#generados[@]} generated PCX files in $datos"
+for pcx in "${generados[@]}"; do comprueba "$pcx"; done
 
 [ "$fallos" -eq 0 ] && echo "all $comprobados PCX files decode as Pillow and ImageMagick read them"
 exit $((fallos > 0))
