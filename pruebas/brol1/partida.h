@@ -1,0 +1,141 @@
+// A whole run of brol1 on a headless machine, watched refresh by refresh: the DAC and the
+// frame buffer at each refresh, when the level begins, and keys pressed at refreshes counted
+// from the start or from the level's first frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "brol1/brol1.h"
+#include "pc/maquina.h"
+#include "pc/opciones.h"
+
+struct pulsacion {
+    int64_t refresco;  // from the level's first refresh, or from the start if `absoluta`
+    const char* tecla;
+    bool pulsada;
+    bool absoluta = false;
+};
+
+class Partida : public ::testing::Test {
+  protected:
+    std::map<int64_t, std::vector<uint8_t>> cuadros;  // the frame buffer, in mode 19
+    std::map<int64_t, std::vector<uint8_t>> dacs;
+    std::map<int64_t, std::string> textos;  // the characters of the text screen, in mode 3
+    int64_t inicio_nivel = -1;   // the refresh at which the play loop's first frame began
+    uint32_t vector_9_bios = 0;  // interrupt 9 as the machine starts
+    uint32_t vector_9_al_final = 0;
+    std::string salida;
+    std::vector<uint8_t> paleta_brol1;  // the level's palette as the DAC shows it
+
+    std::filesystem::path antes;
+
+    void SetUp() override {
+        antes = std::filesystem::current_path();
+        std::filesystem::current_path(BROL_DATOS);
+    }
+    void TearDown() override {
+        pc::detiene_maquina();
+        std::filesystem::current_path(antes);
+    }
+
+    static uint32_t vector_9() {
+        const uint8_t* v = &pc::la_maquina().memoria[0x24];
+        return uint32_t(v[0] | v[1] << 8 | v[2] << 16 | uint32_t(v[3]) << 24);
+    }
+    std::vector<uint8_t> dac_en(int64_t k) const { return dacs.at(k); }
+
+    // Runs brol1 until it ends or for `tras_nivel` refreshes of the level, pressing Enter at
+    // once (it waits in the BIOS buffer for the title screen) and then the keys given.
+    // `al_refrescar` may change the machine at each refresh. Returns the exit status (124 when
+    // stopped here).
+    int corre(const std::vector<pulsacion>& teclas, int64_t tras_nivel, pc::configuracion conf = {},
+              std::function<void(int64_t)> al_refrescar = nullptr, bool con_enter = true) {
+        cuadros.clear();
+        dacs.clear();
+        textos.clear();
+        inicio_nivel = -1;
+        std::vector<pulsacion> todas = teclas;
+        if (con_enter) {
+            todas.push_back({2, "enter", true, true});
+            todas.push_back({4, "enter", false, true});
+        }
+        anfitrion_partida host(*this, todas, tras_nivel, al_refrescar);
+        conf.eco = false;
+        pc::arranca_maquina(conf, &host);
+        vector_9_bios = vector_9();
+        int estado = 0;
+        try {
+            principal_brol1();
+        } catch (const pc::fin_programa& fin) {
+            estado = fin.estado;
+        }
+        vector_9_al_final = vector_9();
+        salida = pc::la_maquina().salida;
+        return estado;
+    }
+
+    // Holds the keys from the level's refresh `desde` for `cuantos` refreshes of the level.
+    int corre_con_teclas(const std::vector<const char*>& teclas, int64_t desde, int64_t cuantos) {
+        std::vector<pulsacion> p;
+        for (const char* t : teclas) p.push_back({desde, t, true});
+        return corre(p, desde + cuantos);
+    }
+
+  private:
+    class anfitrion_partida : public pc::anfitrion {
+      public:
+        anfitrion_partida(Partida& p, std::vector<pulsacion> teclas, int64_t tras_nivel,
+                          std::function<void(int64_t)> al_refrescar)
+            : p_(p),
+              teclas_(std::move(teclas)),
+              tras_nivel_(tras_nivel),
+              al_refrescar_(std::move(al_refrescar)) {}
+
+        bool recoge_eventos(std::vector<pc::tecla_host>& salida) override {
+            pc::maquina& m = pc::la_maquina();
+            int64_t k = m.refresco;
+            if (p_.inicio_nivel < 0 && vector_9() != p_.vector_9_bios) {
+                p_.inicio_nivel = k;
+                p_.paleta_brol1.assign(&m.vga.dac[0][0], &m.vga.dac[0][0] + 768);
+            }
+            std::vector<uint8_t> dac(&m.vga.dac[0][0], &m.vga.dac[0][0] + 768);
+            p_.dacs[k] = dac;
+            if (m.vga.modo == 0x13) {
+                p_.cuadros[k].assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+            } else {
+                std::string& t = p_.textos[k];
+                for (int i = 0; i < 80 * 25; ++i) t += char(m.memoria[0xB8000 + 2 * size_t(i)]);
+            }
+            if (p_.inicio_nivel >= 0 && k - p_.inicio_nivel >= tras_nivel_)
+                throw pc::fin_programa{124};
+            for (const pulsacion& t : teclas_) {
+                int64_t cuando = t.absoluta             ? t.refresco
+                                 : p_.inicio_nivel >= 0 ? p_.inicio_nivel + t.refresco
+                                                        : -1;
+                if (cuando != k) continue;
+                uint8_t codigo;
+                bool extendida;
+                pc::busca_tecla(t.tecla, codigo, extendida);
+                salida.push_back({codigo, extendida, t.pulsada});
+            }
+            if (al_refrescar_) al_refrescar_(k);
+            return true;
+        }
+        bool quiere_imagen() const override { return false; }
+        bool presenta(const pc::imagen_host&) override { return false; }
+        void sincroniza(int64_t) override {}
+
+      private:
+        Partida& p_;
+        std::vector<pulsacion> teclas_;
+        int64_t tras_nivel_;
+        std::function<void(int64_t)> al_refrescar_;
+    };
+};
