@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "pc/captura.h"
+#include "pc/grabacion.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
@@ -55,6 +56,10 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         }
         o.conf.captura = real;
     }
+    if (!o.conf.grabacion.empty() && !abre_grabacion(o.conf.grabacion, error)) {
+        fprintf(stderr, "%s: --record: %s\n", nombre, error.c_str());
+        return 2;
+    }
     if (!o.conf.datos.empty() && chdir(o.conf.datos.c_str()) != 0) {
         fprintf(stderr, "%s: --data: cannot enter %s: %s\n", nombre, o.conf.datos.c_str(),
                 strerror(errno));
@@ -96,6 +101,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
                 nombre, static_cast<long long>(m.refresco), static_cast<long long>(m.presentados),
                 double(m.ahora) / 1e9, real, segundos_cpu() - cpu_inicio);
     }
+    cierra_grabacion();
     detiene_maquina();
     host.reset();
     return estado;

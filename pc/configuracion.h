@@ -23,6 +23,7 @@ struct configuracion {
     std::vector<evento_tecla> guion;  // key script, sorted by refresh
     int64_t max_refrescos = -1;       // stop after this many refreshes; -1: never
     std::string captura;              // directory for captured refreshes; empty: none
+    std::string grabacion;            // an animated GIF of the refreshes; empty: none
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
     uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free

@@ -15,7 +15,8 @@ const char* const texto_ayuda =
     "  --keys FILE            key script: lines 'REFRESH KEY down|up', '#' starts a comment\n"
     "  --frames N             stop after N display refreshes, with exit status 124\n"
     "  --capture DIR          write each refresh as DIR/NNNNNN.png\n"
-    "  --capture-range A:B    only refreshes A to B (both included)\n"
+    "  --record FILE.gif      record the refreshes as an animated GIF\n"
+    "  --capture-range A:B    capture or record only refreshes A to B (both included)\n"
     "  --conventional KB      free conventional memory for the heap (default and most 560)\n"
     "  --xms KB               extended memory (default 16384)\n"
     "  --xms-handles N        extended memory handles (default 32)\n"
@@ -85,6 +86,9 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
         } else if (opcion == "--capture") {
             if (!toma(c.captura)) return false;
             if (c.captura.empty()) return error = "--capture needs a directory", false;
+        } else if (opcion == "--record") {
+            if (!toma(c.grabacion)) return false;
+            if (c.grabacion.empty()) return error = "--record needs a file name", false;
         } else if (opcion == "--capture-range") {
             std::string rango;
             if (!toma(rango)) return false;
@@ -129,7 +133,8 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
             return false;
         }
     }
-    if (con_rango && c.captura.empty()) return error = "--capture-range needs --capture", false;
+    if (con_rango && c.captura.empty() && c.grabacion.empty())
+        return error = "--capture-range needs --capture or --record", false;
     if (!o.guion.empty()) {
         std::ifstream f(o.guion, std::ios::binary);
         if (!f) return error = "--keys: cannot read " + o.guion + ": " + strerror(errno), false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "pc/captura.h"
+#include "pc/grabacion.h"
 #include "pc/maquina.h"
 
 namespace pc {
@@ -25,8 +26,10 @@ void refresca() {
         if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
         for (const tecla_host& t : teclas) teclado_recibe(t.codigo, t.extendida, t.pulsada);
     }
-    if (!m.conf.captura.empty() && k >= m.conf.captura_desde && k <= m.conf.captura_hasta)
-        captura_refresco(k);
+    if (k >= m.conf.captura_desde && k <= m.conf.captura_hasta) {
+        if (!m.conf.captura.empty()) captura_refresco(k);
+        if (!m.conf.grabacion.empty()) graba_refresco(k);
+    }
     if (m.host && m.host->quiere_imagen()) {
         vga_escanea(m.imagen);
         if (m.host->presenta(m.imagen)) ++m.presentados;

@@ -36,7 +36,8 @@ rechaza "--xms-handles" --xms-handles 1000
 rechaza "--headless" --headless=yes
 rechaza "--capture-range" --capture "$tmp/c" --capture-range 9:3
 rechaza "--capture-range" --capture "$tmp/c" --capture-range 3
-rechaza "--capture-range needs --capture" --capture-range 1:2
+rechaza "--capture-range needs --capture or --record" --capture-range 1:2
+rechaza "--record" --record "$tmp/no-such-dir/a.gif"
 rechaza "accion.txt:2" --keys "$tmp/accion.txt"
 rechaza "tecla.txt:3: unknown key 'nokey'" --keys "$tmp/tecla.txt"
 rechaza "refresco.txt:1" --keys "$tmp/refresco.txt"
@@ -58,6 +59,14 @@ for vez in 1 2; do
 done
 [ "$(ls "$tmp/v1")" = "$(printf '%06d.png\n' $(seq 40 49))" ] || falla "captured $(ls "$tmp/v1" | tr '\n' ' ')"
 diff -r "$tmp/v1" "$tmp/v2" > /dev/null || falla "two runs of the same script gave other frames"
+
+# --record: an animated GIF of the refreshes in the range, the fade giving one frame a step.
+"$prog" --headless --keys "$tmp/bueno.txt" --frames 200 --record "$tmp/a.gif" \
+    --capture-range 0:150 > /dev/null
+cuadros=$(identify "$tmp/a.gif" 2>/dev/null | wc -l)
+[ "$cuadros" -ge 40 ] && [ "$cuadros" -le 80 ] || falla "the recording has $cuadros frames"
+identify "$tmp/a.gif" | head -n 1 | grep -q " 640x400 " || falla "the text screen is not recorded at 640 x 400"
+[ -e "$tmp/a.gif.tmp" ] && falla "the recording's temporary file was left behind"
 
 # --data runs the program in that directory; --stats reports one line.
 salida=$("$prog" --headless --data "$tmp" --frames 5 --stats 2>&1 >/dev/null)
