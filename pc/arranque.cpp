@@ -56,6 +56,12 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         }
         o.conf.captura = real;
     }
+    // Before --data changes the directory, the recording's name must stand on its own.
+    if (!o.conf.grabacion.empty() && o.conf.grabacion[0] != '/') {
+        char actual[PATH_MAX];
+        if (getcwd(actual, sizeof actual))
+            o.conf.grabacion = std::string(actual) + "/" + o.conf.grabacion;
+    }
     if (!o.conf.grabacion.empty() && !abre_grabacion(o.conf.grabacion, error)) {
         fprintf(stderr, "%s: --record: %s\n", nombre, error.c_str());
         return 2;

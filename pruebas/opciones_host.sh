@@ -2,7 +2,7 @@
 # Host options of a whole program: refusals with exit status 2 and a message that names the
 # culprit, the refresh limit's status 124, and captures that come out the same every run.
 set -u
-bin=$1
+bin=$(cd "$1" && pwd)
 prog=$bin/funde_texto
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -61,8 +61,8 @@ done
 diff -r "$tmp/v1" "$tmp/v2" > /dev/null || falla "two runs of the same script gave other frames"
 
 # --record: an animated GIF of the refreshes in the range, the fade giving one frame a step.
-"$prog" --headless --keys "$tmp/bueno.txt" --frames 200 --record "$tmp/a.gif" \
-    --capture-range 0:150 > /dev/null
+(cd "$tmp" && "$prog" --headless --keys bueno.txt --frames 200 --record a.gif --data / \
+    --capture-range 0:150 > /dev/null)
 cuadros=$(identify "$tmp/a.gif" 2>/dev/null | wc -l)
 [ "$cuadros" -ge 40 ] && [ "$cuadros" -le 80 ] || falla "the recording has $cuadros frames"
 identify "$tmp/a.gif" | head -n 1 | grep -q " 640x400 " || falla "the text screen is not recorded at 640 x 400"
