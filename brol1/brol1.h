@@ -30,4 +30,5 @@ enum indice_sprite { frente, izqu, der, frented, izqud, derd };
 
 // The level: one frame a retrace until Esc, which takes the orderly exit.
 [[noreturn]] void juega(estado_juego& e);
+void juega_cuadro(estado_juego& e);
 [[noreturn]] void sale(estado_juego& e);

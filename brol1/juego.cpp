@@ -15,7 +15,9 @@ int16_t alto_de(const uint8_t* dibujo) { return int8_t(dibujo[1]); }
 // beam that exist: a sprite lower than that shows a beam that stops short of the top.
 int16_t fila_rayo(int16_t fila) { return fila > filas_rayo ? int16_t(fila - filas_rayo) : 0; }
 
-void frame(estado_juego& e) {
+}  // namespace
+
+void juega_cuadro(estado_juego& e) {
     const uint8_t* teclas = e.teclas;
     // Take away the sprite and the beam drawn last frame.
     pon_bloque(e.columna, e.fila, ancho_de(e.guarda_dibujo), alto_de(e.guarda_dibujo),
@@ -69,8 +71,6 @@ void frame(estado_juego& e) {
     vuelca_pantalla(e.pantalla_virtual);
 }
 
-}  // namespace
-
 void juega(estado_juego& e) {
-    for (;;) frame(e);
+    for (;;) juega_cuadro(e);
 }

@@ -11,11 +11,23 @@
 
 template <typename Escribe>
 void decodifica_rle_pcx(pc::fichero* f, Escribe&& escribe) {
+    // The stream's position stays in locals while its buffer lasts, as the run time's getc
+    // macro keeps it: the pixel stores can then not force it back to memory at every byte.
+    const uint8_t* p = f->pos;
+    const uint8_t* fin = f->fin;
+    auto lee = [&]() -> uint8_t {
+        if (p < fin) return *p++;
+        f->pos = p;
+        int c = pc::rellena_fichero(f);
+        p = f->pos;
+        fin = f->fin;
+        return uint8_t(c);
+    };
     uint32_t quedan = 64000;
     while (quedan) {
-        uint8_t b = uint8_t(pc::lee_caracter(f));
+        uint8_t b = lee();
         if (b > 192) {
-            uint8_t valor = uint8_t(pc::lee_caracter(f));
+            uint8_t valor = lee();
             uint16_t veces = uint16_t(b & 0x3F);
             if (veces > quedan) veces = uint16_t(quedan);
             escribe(valor, veces);
@@ -25,4 +37,5 @@ void decodifica_rle_pcx(pc::fichero* f, Escribe&& escribe) {
             --quedan;
         }
     }
+    f->pos = p;
 }

@@ -27,9 +27,9 @@ std::string escribe_ruido(const std::string& dir) {
     f[0] = 10, f[1] = 5, f[2] = 1, f[3] = 8;  // ZSoft, version 5, RLE, 8 bits
     f[8] = 319 & 0xFF, f[9] = 319 >> 8;       // the window: 0,0 to 319,199
     f[10] = 199;
-    f[65] = 1;                                // one plane
-    f[66] = 320 & 0xFF, f[67] = 320 >> 8;     // bytes per line
-    f[68] = 1;                                // a colour palette
+    f[65] = 1;                             // one plane
+    f[66] = 320 & 0xFF, f[67] = 320 >> 8;  // bytes per line
+    f[68] = 1;                             // a colour palette
     uint32_t x = 88172645u;
     for (int i = 0; i < 64000; ++i) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
@@ -59,7 +59,8 @@ void con_carga_pcx(benchmark::State& estado, const std::vector<std::string>& fic
 void con_sdl_image(benchmark::State& estado, const std::vector<std::string>& ficheros) {
     size_t i = 0;
     for (auto _ : estado) {
-        SDL_Surface* s = IMG_LoadPCX_RW(SDL_RWFromFile(ficheros[i++ % ficheros.size()].c_str(), "rb"));
+        SDL_Surface* s =
+            IMG_LoadPCX_RW(SDL_RWFromFile(ficheros[i++ % ficheros.size()].c_str(), "rb"));
         if (!s) {
             estado.SkipWithError(IMG_GetError());
             return;

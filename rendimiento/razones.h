@@ -13,7 +13,7 @@
 
 // Keeps every repetition's time, for the ratios, and shows the console only the medians.
 class informe final : public benchmark::ConsoleReporter {
-public:
+  public:
     informe() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& corridas) override {
@@ -36,7 +36,7 @@ public:
         return t.size() % 2 ? t[m] : (t[m - 1] + t[m]) / 2;
     }
 
-private:
+  private:
     std::map<std::string, std::vector<double>> tiempos_;
 };
 
@@ -62,8 +62,8 @@ inline bool mide_todo(int argc, char** argv, const std::vector<medida>& medidas,
     return true;
 }
 
-inline void imprime_razon(const informe& i, const char* texto, const char* medida,
-                          const char* par, const char* meta) {
+inline void imprime_razon(const informe& i, const char* texto, const char* medida, const char* par,
+                          const char* meta) {
     double a = i.mediana(medida), b = i.mediana(par);
     if (a <= 0 || b <= 0) return;  // filtered out
     printf("%s: %.2f x%s\n", texto, a / b, meta);
