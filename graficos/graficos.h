@@ -75,6 +75,18 @@ void pon_imagen_escalada(int16_t columna, int16_t fila, int16_t ancho, int16_t a
 void pon_imagen_recortada(int16_t columna, int16_t fila, int16_t ancho, int16_t alto,
                           const uint8_t* imagen, uint8_t* pantalla);
 
+#ifndef GRAFICOS_BROL1
+// --- Mouse and BIOS keyboard (brol2's build) ---
+uint8_t obt_tecla();
+int16_t raton_ini();
+void activa_raton();
+void desactiva_raton();
+int16_t click();
+void posicionar_raton(int16_t x, int16_t y);
+void posicion_raton(int16_t* x, int16_t* y);
+void cambia_raton(const int16_t* dibujo, int16_t x, int16_t y);
+#endif
+
 #ifdef GRAFICOS_BROL1
 // Supplied by brol1: puts the BIOS keyboard handler back (harmless when none was taken).
 void restaura_teclado();

@@ -29,6 +29,12 @@ class anfitrion {
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.
     virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;
+    // Where the host's mouse is over the picture (0 to 1 across and down) and its buttons
+    // (bit 0 left, 1 right, 2 middle); false when the host has no mouse to tell of.
+    virtual bool lee_raton(double& x, double& y, uint8_t& botones) {
+        (void)x, (void)y, (void)botones;
+        return false;
+    }
     // Whether this refresh's picture is wanted (not while minimised, never headless).
     virtual bool quiere_imagen() const = 0;
     // Shows the picture; returns whether it was drawn.

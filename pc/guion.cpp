@@ -1,4 +1,6 @@
-// Key scripts: one event a line, "REFRESH KEY down|up", '#' to the end of a line is a comment.
+// Key scripts: one event a line, "REFRESH KEY down|up", "REFRESH mouse X Y" (a move, in the
+// mouse driver's coordinates) or "REFRESH lbutton|rbutton|mbutton down|up"; '#' to the end
+// of a line is a comment.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -62,7 +64,8 @@ bool busca_tecla(const std::string& nombre, uint8_t& codigo, bool& extendida) {
 }
 
 bool lee_guion(const std::string& texto, const std::string& nombre,
-               std::vector<evento_tecla>& eventos, std::string& error) {
+               std::vector<evento_tecla>& eventos, std::string& error,
+               std::vector<evento_raton>* raton) {
     std::istringstream lineas(texto);
     std::string linea;
     for (int numero = 1; std::getline(lineas, linea); ++numero) {
@@ -77,23 +80,46 @@ bool lee_guion(const std::string& texto, const std::string& nombre,
         if (!(campos >> refresco)) continue;  // blank
         if (!(campos >> tecla >> accion))
             return falla("expected 'REFRESH KEY down|up', got '" + linea + "'");
-        if (campos >> sobra) return falla("unexpected '" + sobra + "' after the action");
-        evento_tecla e{};
         if (refresco.find_first_not_of("0123456789") != std::string::npos || refresco.size() > 15)
             return falla("'" + refresco + "' is not a refresh number");
-        e.refresco = std::stoll(refresco);
-        if (!busca_tecla(tecla, e.codigo, e.extendida)) return falla("unknown key '" + tecla + "'");
+        int64_t cuando = std::stoll(refresco);
+        if (tecla == "mouse") {
+            std::string y;
+            if (!(campos >> y) || accion.find_first_not_of("0123456789") != std::string::npos ||
+                y.find_first_not_of("0123456789") != std::string::npos || accion.size() > 4 ||
+                y.size() > 4)
+                return falla("expected 'REFRESH mouse X Y', got '" + linea + "'");
+            if (campos >> sobra) return falla("unexpected '" + sobra + "' after the position");
+            if (raton) raton->push_back({cuando, true, std::stoi(accion), std::stoi(y), 0, false});
+            continue;
+        }
+        if (campos >> sobra) return falla("unexpected '" + sobra + "' after the action");
+        bool pulsada;
         if (accion == "down")
-            e.pulsada = true;
+            pulsada = true;
         else if (accion == "up")
-            e.pulsada = false;
+            pulsada = false;
         else
             return falla("the action must be 'down' or 'up', not '" + accion + "'");
+        static const char* const botones[3] = {"lbutton", "rbutton", "mbutton"};
+        const char* const* boton = std::find(botones, botones + 3, tecla);
+        if (boton != botones + 3) {
+            if (raton) raton->push_back({cuando, false, 0, 0, int(boton - botones), pulsada});
+            continue;
+        }
+        evento_tecla e{};
+        e.refresco = cuando;
+        e.pulsada = pulsada;
+        if (!busca_tecla(tecla, e.codigo, e.extendida)) return falla("unknown key '" + tecla + "'");
         eventos.push_back(e);
     }
     std::stable_sort(
         eventos.begin(), eventos.end(),
         [](const evento_tecla& a, const evento_tecla& b) { return a.refresco < b.refresco; });
+    if (raton)
+        std::stable_sort(
+            raton->begin(), raton->end(),
+            [](const evento_raton& a, const evento_raton& b) { return a.refresco < b.refresco; });
     return true;
 }
 

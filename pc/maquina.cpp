@@ -114,6 +114,9 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     uint32_t multiplex;
     inicia_xms(&multiplex);
     vector(0x2F, multiplex);
+    uint32_t raton = iret;
+    inicia_raton(&raton);
+    vector(0x33, raton);
 
     prepara_datos_bios(m);
     inicia_teclado();

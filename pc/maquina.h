@@ -71,6 +71,14 @@ struct estado_xms {
     std::map<uint16_t, std::vector<uint8_t>> bloques;  // by handle, outside the address space
 };
 
+struct estado_raton {
+    int x = 0, y = 0;      // the driver's units: 0-639 across, 0-199 down
+    uint16_t botones = 0;  // bit 0 left, 1 right, 2 middle
+    int visible = -1;      // the cursor shows at 0; hiding counts down, showing up to 0
+    uint16_t forma[32] = {};
+    int16_t punta_x = 0, punta_y = 0;
+};
+
 struct rutina {
     void (*simple)() = nullptr;                   // a program's interrupt handler
     void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
@@ -121,6 +129,8 @@ struct maquina {
     estado_teclado teclado;
     estado_pic pic;
     estado_xms xms;
+    estado_raton raton;
+    size_t siguiente_raton = 0;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
 
     std::string salida;                  // everything printed, as code page 437
@@ -185,6 +195,13 @@ uint8_t pic_lee_puerto(uint16_t puerto);
 
 // Installs the XMS driver (or not, as the settings say); gives INT 2Fh's handler.
 void inicia_xms(uint32_t* vector_2f);
+
+// The mouse driver (its vector only when the settings want a mouse), and what moves it.
+void inicia_raton(uint32_t* vector_33);
+void raton_mueve(int x, int y);
+void raton_boton(int boton, bool pulsado);
+bool cursor_visible();
+void dibuja_cursor(uint8_t* indices, int ancho, int alto);
 
 void cierra_ficheros();
 void escribe_utf8(const char* texto, size_t n);

@@ -21,12 +21,15 @@ const char* const texto_ayuda =
     "  --xms KB               extended memory (default 16384)\n"
     "  --xms-handles N        extended memory handles (default 32)\n"
     "  --no-xms               no extended memory driver\n"
+    "  --no-mouse             no mouse driver\n"
     "  --scale N              window size: N times 320 x 240 (default 3)\n"
     "  --fullscreen           start in desktop fullscreen (Alt+Enter toggles it)\n"
     "  --integer-scaling      whole multiples only, no filtering\n"
     "  --stats                at exit, one line on standard error: refreshes, frames presented,\n"
     "                         virtual, real and CPU seconds\n"
     "  --help, --version\n"
+    "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
+    "  'REFRESH lbutton|rbutton|mbutton down|up'\n"
     "Keys of a script: esc enter space tab backspace up down left right (cursor block)\n"
     "  kp8 kp2 kp4 kp6 (keypad) home end pgup pgdn ins del f1-f12 lshift rshift ctrl alt a-z 0-9\n";
 
@@ -112,6 +115,9 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
         } else if (opcion == "--no-xms") {
             if (!sin_valor()) return false;
             c.xms = false;
+        } else if (opcion == "--no-mouse") {
+            if (!sin_valor()) return false;
+            c.raton = false;
         } else if (opcion == "--scale") {
             if (!entero(1, 16, v)) return false;
             c.escala = int(v);
@@ -140,7 +146,7 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
         if (!f) return error = "--keys: cannot read " + o.guion + ": " + strerror(errno), false;
         std::ostringstream texto;
         texto << f.rdbuf();
-        if (!lee_guion(texto.str(), o.guion, c.guion, error)) return false;
+        if (!lee_guion(texto.str(), o.guion, c.guion, error, &c.guion_raton)) return false;
     }
     return true;
 }

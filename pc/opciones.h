@@ -20,7 +20,8 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
 // Parses a key script; a line that does not parse gives a message with the file and line.
 bool lee_guion(const std::string& texto, const std::string& nombre,
-               std::vector<evento_tecla>& eventos, std::string& error);
+               std::vector<evento_tecla>& eventos, std::string& error,
+               std::vector<evento_raton>* raton = nullptr);
 
 // The key names of a script, with their scan codes.
 bool busca_tecla(const std::string& nombre, uint8_t& codigo, bool& extendida);

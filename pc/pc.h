@@ -47,6 +47,9 @@ uint32_t registra_rutina(void (*rutina)());
 // --- DOS and the run time ---
 int kbhit();
 int getch();
+// The run time's bioskey: INT 16h with AH = cmd (0 waits for a key and takes it, 1 looks
+// without taking, 0 then meaning none, 2 the shift states).
+int bioskey(int cmd);
 void delay(unsigned milisegundos);
 unsigned sleep(unsigned segundos);
 // printf: the text goes to the console in code page 437.

@@ -21,10 +21,24 @@ void refresca() {
         const evento_tecla& e = guion[m.siguiente_guion++];
         teclado_recibe(e.codigo, e.extendida, e.pulsada);
     }
+    const auto& raton = m.conf.guion_raton;
+    while (m.siguiente_raton < raton.size() && raton[m.siguiente_raton].refresco <= k) {
+        const evento_raton& e = raton[m.siguiente_raton++];
+        if (e.mueve)
+            raton_mueve(e.x, e.y);
+        else
+            raton_boton(e.boton, e.pulsado);
+    }
     if (m.host) {
         std::vector<tecla_host> teclas;
         if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
         for (const tecla_host& t : teclas) teclado_recibe(t.codigo, t.extendida, t.pulsada);
+        double x, y;
+        uint8_t botones;
+        if (m.host->lee_raton(x, y, botones)) {
+            raton_mueve(int(x * 640), int(y * 200));
+            for (int b = 0; b < 3; ++b) raton_boton(b, botones & (1 << b));
+        }
     }
     if (k >= m.conf.captura_desde && k <= m.conf.captura_hasta) {
         if (!m.conf.captura.empty()) captura_refresco(k);

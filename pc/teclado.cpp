@@ -357,6 +357,14 @@ int kbhit() {
     return hay;
 }
 
+int bioskey(int cmd) {
+    registros r;
+    r.pon_ah(uint8_t(cmd));
+    interrupcion(0x16, r);
+    if (cmd == 1) return (r.flags & 0x40) ? 0 : r.ax;
+    return cmd == 2 ? r.al() : r.ax;
+}
+
 // DOS function 07h: a key without echo; a key with no character gives 0, then its scan code.
 int getch() {
     maquina& m = la_maquina();

@@ -244,20 +244,29 @@ void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto) {
         indices.resize(640 * 400);
         escanea_texto(indices.data());
     }
+    dibuja_cursor(indices.data(), ancho, alto);
 }
 
 void vga_escanea(imagen_host& imagen) {
     maquina& m = la_maquina();
     uint32_t tabla[256];
     tabla_colores(tabla);
-    if (m.vga.modo == 0x13) {
+    if (m.vga.modo == 0x13 && !cursor_visible()) {
         imagen.ancho = 320, imagen.alto = 200;
         imagen.pixeles.resize(64000);
         escanea_a_color(&m.memoria[0xA0000], 64000, tabla, imagen.pixeles.data());
+    } else if (m.vga.modo == 0x13) {
+        std::vector<uint8_t>& indices = m.indices_texto;
+        indices.assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+        dibuja_cursor(indices.data(), 320, 200);
+        imagen.ancho = 320, imagen.alto = 200;
+        imagen.pixeles.resize(64000);
+        escanea_a_color(indices.data(), 64000, tabla, imagen.pixeles.data());
     } else {
         std::vector<uint8_t>& indices = m.indices_texto;
         indices.resize(640 * 400);
         escanea_texto(indices.data());
+        dibuja_cursor(indices.data(), 640, 400);
         imagen.ancho = 640, imagen.alto = 400;
         imagen.pixeles.resize(640 * 400);
         escanea_a_color(indices.data(), indices.size(), tabla, imagen.pixeles.data());

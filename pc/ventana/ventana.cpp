@@ -116,6 +116,19 @@ class ventana final : public anfitrion {
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                         mostrada_.pixeles.clear();  // the window needs drawing again
                     break;
+                case SDL_MOUSEMOTION: raton_x_ = e.motion.x, raton_y_ = e.motion.y; break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                              : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                              : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                     : 0;
+                    botones_ = e.type == SDL_MOUSEBUTTONDOWN ? uint8_t(botones_ | bit)
+                                                             : uint8_t(botones_ & ~bit);
+                    if (e.type == SDL_MOUSEBUTTONDOWN) pulsados_ = uint8_t(pulsados_ | bit);
+                    raton_x_ = e.button.x, raton_y_ = e.button.y;
+                    break;
+                }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;  // the PC keyboard repeats by itself
@@ -142,6 +155,24 @@ class ventana final : public anfitrion {
         return true;
     }
 
+    // The window's mouse over the picture, as a fraction of it, from where the last picture
+    // went in the window.
+    bool lee_raton(double& x, double& y, uint8_t& botones) override {
+        if (raton_x_ < 0 || rect_.ancho <= 0) return false;
+        int ventana_ancho, ventana_alto, superficie_ancho, superficie_alto;
+        SDL_GetWindowSize(ventana_, &ventana_ancho, &ventana_alto);
+        SDL_Surface* s = SDL_GetWindowSurface(ventana_);
+        superficie_ancho = s ? s->w : ventana_ancho, superficie_alto = s ? s->h : ventana_alto;
+        double px = double(raton_x_) * superficie_ancho / std::max(1, ventana_ancho);
+        double py = double(raton_y_) * superficie_alto / std::max(1, ventana_alto);
+        x = std::clamp((px - rect_.x) / rect_.ancho, 0.0, 0.9999);
+        y = std::clamp((py - rect_.y) / rect_.alto, 0.0, 0.9999);
+        // A click shorter than a refresh still shows for one refresh.
+        botones = uint8_t(botones_ | pulsados_);
+        pulsados_ = 0;
+        return true;
+    }
+
     bool quiere_imagen() const override {
         return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     }
@@ -159,6 +190,7 @@ class ventana final : public anfitrion {
             s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
             return presenta_convertida(imagen, s);
         rectangulo r = rectangulo_en(imagen, s->w, s->h);
+        rect_ = r;
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         auto* destino =
             static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
@@ -195,6 +227,7 @@ class ventana final : public anfitrion {
     bool presenta_convertida(const imagen_host& imagen, SDL_Surface* s) {
         if (!s) return false;
         rectangulo r = rectangulo_en(imagen, s->w, s->h);
+        rect_ = r;
         propia_.resize(size_t(r.ancho) * size_t(r.alto));
         escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, propia_.data(), r.ancho,
                           r.ancho, r.alto);
@@ -235,6 +268,9 @@ class ventana final : public anfitrion {
     imagen_host mostrada_;
     std::vector<uint32_t> propia_;
     std::set<int> pulsadas_;
+    rectangulo rect_{0, 0, 0, 0};
+    int raton_x_ = -1, raton_y_ = -1;
+    uint8_t botones_ = 0, pulsados_ = 0;
     bool en_marcha_ = false;
     std::chrono::steady_clock::time_point origen_;
 };
