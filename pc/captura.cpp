@@ -15,13 +15,19 @@ namespace pc {
 
 bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
                           const uint8_t paleta[256][3], std::string& error) {
-    // Written beside the target and renamed, so a file is there whole or not at all.
-    std::string temporal = ruta + ".tmp";
-    FILE* f = fopen(temporal.c_str(), "wb");
+    // Written beside the target under a name of its own and renamed, so a file is there whole
+    // or not at all, and no other file is ever written over.
+    std::string temporal = ruta + ".XXXXXX";
+    int fd = mkstemp(temporal.data());
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
         error = ruta + ": " + strerror(errno);
+        if (fd >= 0) close(fd), remove(temporal.c_str());
         return false;
     }
+    mode_t mascara = umask(0);
+    umask(mascara);
+    fchmod(fd, 0666 & ~mascara);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
