@@ -6,12 +6,19 @@ datos=$bin/../datos
 
 abre brol1 --scale 2 --data "$datos" --stats
 tecla Return
-# The introduction takes about 22 seconds; the level starts about 23 seconds in.
-sleep 25
-foto "$tmp/a.png"
-# The valley: grass and trees make green the strongest colour of the screen.
-read -r r g b <<< "$(convert "$tmp/a.png" -resize 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)"
-[ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || falla "no level on the screen: mean colour $r,$g,$b"
+# The introduction takes about 22 seconds, more on a loaded host: look until the valley shows,
+# its grass and trees making green the strongest colour of the screen.
+verde() {
+    read -r r g b <<< "$(convert "$1" -resize 1x1\! -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)"
+    [ "$g" -gt "$((r + 20))" ] && [ "$g" -gt "$((b + 20))" ]
+}
+nivel=no
+for _ in $(seq 90); do
+    sleep 1
+    foto "$tmp/a.png"
+    if verde "$tmp/a.png"; then nivel=si; break; fi
+done
+[ $nivel = si ] || falla "no level on the screen after 90 seconds"
 xdotool windowfocus --sync "$ventana" keydown Right
 sleep 1
 xdotool keyup Right
