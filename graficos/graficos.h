@@ -87,6 +87,15 @@ void posicion_raton(int16_t* x, int16_t* y);
 void cambia_raton(const int16_t* dibujo, int16_t x, int16_t y);
 #endif
 
+#ifndef GRAFICOS_BROL1
+// --- Sound effects on the speaker (brol2's build): rising, falling, down and up after a
+// tenth of a second, and two sweeps crossing ---
+void sonido();
+void sonido2();
+void sonido3();
+void sonido4();
+#endif
+
 #ifdef GRAFICOS_BROL1
 // Supplied by brol1: puts the BIOS keyboard handler back (harmless when none was taken).
 void restaura_teclado();

@@ -1,8 +1,9 @@
 // The one seam between the machine and the host it runs on. A backend is a window, a headless
 // runner or (later) a web page; the machine calls it at each display refresh, in this order:
-// recoge_eventos, then presenta (if quiere_imagen), then sincroniza.
+// recoge_eventos, then presenta (if quiere_imagen), then suena, then sincroniza.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,9 @@ class anfitrion {
     // Called with the virtual time in nanoseconds since the machine started: a real-time
     // backend sleeps until the host clock has caught up; a headless one returns at once.
     virtual void sincroniza(int64_t virtual_ns) = 0;
+    // The speaker's next samples, 16-bit mono at 48000 a second, following on from the last
+    // ones: those the clock has reached at each refresh, the rest when the run ends.
+    virtual void suena(const int16_t* muestras, size_t n) { (void)muestras, (void)n; }
 };
 
 }  // namespace pc

@@ -10,12 +10,19 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "pc/captura.h"
-#include "pc/grabacion.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
+#include "pc/wav.h"
+#if !defined(PC_SIN_CAPTURAS)
+#include "pc/captura.h"
+#include "pc/grabacion.h"
+#endif
+#if defined(PC_WEB)
+#include "pc/web/web.h"
+#else
 #include "pc/ventana/ventana.h"
+#endif
 
 namespace pc {
 
@@ -48,6 +55,12 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         printf("%s %s\n", nombre, version);
         return 0;
     }
+#if defined(PC_SIN_CAPTURAS)
+    if (!o.conf.captura.empty() || !o.conf.grabacion.empty()) {
+        fprintf(stderr, "%s: this build has no captures nor recordings\n", nombre);
+        return 2;
+    }
+#else
     if (!o.conf.captura.empty()) {
         char real[PATH_MAX];
         if (!prepara_directorio(o.conf.captura, error) || !realpath(o.conf.captura.c_str(), real)) {
@@ -66,9 +79,20 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: --record: %s\n", nombre, error.c_str());
         return 2;
     }
+#endif
+    // The sound's name too stands on its own before --data.
+    if (!o.conf.wav.empty() && o.conf.wav[0] != '/') {
+        char actual[PATH_MAX];
+        if (getcwd(actual, sizeof actual)) o.conf.wav = std::string(actual) + "/" + o.conf.wav;
+    }
+    if (!o.conf.wav.empty() && !abre_wav(o.conf.wav, error)) {
+        fprintf(stderr, "%s: --wav: %s\n", nombre, error.c_str());
+        return 2;
+    }
     if (!o.conf.datos.empty() && chdir(o.conf.datos.c_str()) != 0) {
         fprintf(stderr, "%s: --data: cannot enter %s: %s\n", nombre, o.conf.datos.c_str(),
                 strerror(errno));
+        descarta_wav();
         return 2;
     }
 
@@ -76,11 +100,16 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     if (o.conf.sin_ventana) {
         host = crea_sin_ventana();
     } else {
+#if defined(PC_WEB)
+        host = crea_web(o.conf, error);
+#else
         host = crea_ventana(o.conf, error);
+#endif
         if (!host) {
             fprintf(stderr,
                     "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
                     nombre, error.c_str(), nombre);
+            descarta_wav();
             return 2;
         }
     }
@@ -97,6 +126,8 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
+    vacia_altavoz();  // the sound up to the end of the run
+    cierra_wav();
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
         double real =
@@ -107,7 +138,9 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
                 nombre, static_cast<long long>(m.refresco), static_cast<long long>(m.presentados),
                 double(m.ahora) / 1e9, real, segundos_cpu() - cpu_inicio);
     }
+#if !defined(PC_SIN_CAPTURAS)
     cierra_grabacion();
+#endif
     detiene_maquina();
     host.reset();
     return estado;

@@ -36,6 +36,8 @@ struct configuracion {
     int64_t max_refrescos = -1;             // stop after this many refreshes; -1: never
     std::string captura;                    // directory for captured refreshes; empty: none
     std::string grabacion;                  // an animated GIF of the refreshes; empty: none
+    std::string wav;                        // the speaker's sound as a WAV file; empty: none
+    bool registra_altavoz = false;          // keep the accesses to the speaker's ports
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
     uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free

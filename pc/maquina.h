@@ -79,6 +79,55 @@ struct estado_raton {
     int16_t punta_x = 0, punta_y = 0;
 };
 
+// Channel 2 of the 8253 timer and the speaker behind it. The ports keep what the program
+// wrote; each change that shapes the sound is kept with its time, and the synthesis turns the
+// changes into samples as the clock goes on.
+struct cambio_altavoz {
+    int64_t momento;  // ns
+    enum : uint8_t { control, cuenta, bits } tipo;
+    uint32_t valor;  // the mode, the count (1-65536) or bits 0-1 of port 0x61
+};
+
+// An access to a port of the speaker (0x42, 0x43, 0x61), kept when the settings ask.
+struct acceso_altavoz {
+    int64_t momento;
+    uint16_t puerto;
+    uint8_t valor;
+    bool escritura;
+};
+
+// The chip as the synthesis follows it, in timer ticks, and the band-limited steps still
+// being summed into samples.
+struct sintesis_altavoz {
+    uint32_t registro = 0x533;  // the count register (the BIOS's beep leaves 896 Hz)
+    uint32_t cuenta = 0x533;    // the count of the half-cycle under way
+    bool cuadrada = true;       // mode 3, the square wave; other modes keep OUT high
+    bool cargada = true;        // a count was written since the last mode
+    bool contando = false;
+    bool salida = true;  // OUT
+    bool puerta = false, altavoz = false;
+    bool media = false;    // too fast to hear: drawn at its mean level, not edge by edge
+    size_t fin_media = 0;  // the first change that would end such a run
+    int64_t frontera = 0;  // the tick at which the half-cycle under way ends
+    int64_t nivel = 0;     // the level drawn so far, in 1/65536 of a sample step
+    int64_t integral = 0;  // the running sum of the steps' differences
+    int64_t base = -16;    // the sample of diferencias[0]: a step at 0 reaches 16 back
+    std::vector<int64_t> diferencias;
+    std::vector<int16_t> muestras;  // one delivery
+};
+
+struct estado_altavoz {
+    uint8_t modo = 3;
+    uint8_t acceso = 3;       // 1 low byte, 2 high byte, 3 low then high
+    bool falta_alto = false;  // a low byte is in; the high one comes next
+    uint8_t bajo = 0;
+    uint32_t divisor = 0x533;              // the last whole count written
+    uint8_t bits = 0;                      // bits 0-1 of port 0x61
+    std::vector<cambio_altavoz> cambios;   // not yet synthesised
+    std::vector<acceso_altavoz> registro;  // with conf.registra_altavoz
+    sintesis_altavoz sintesis;
+};
+
 struct rutina {
     void (*simple)() = nullptr;                   // a program's interrupt handler
     void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
@@ -131,6 +180,7 @@ struct maquina {
     estado_xms xms;
     estado_raton raton;
     size_t siguiente_raton = 0;
+    estado_altavoz altavoz;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
 
     std::string salida;                  // everything printed, as code page 437
@@ -202,6 +252,17 @@ void raton_mueve(int x, int y);
 void raton_boton(int boton, bool pulsado);
 bool cursor_visible();
 void dibuja_cursor(uint8_t* indices, int ancho, int alto);
+
+// The timer's channel 2 and the speaker: ports 0x40-0x43, bits 0-1 of port 0x61 (the gate
+// and the speaker's enable), and the sound made from them at 48000 samples a second.
+constexpr int muestras_por_segundo = 48000;
+void altavoz_escribe_puerto(uint16_t puerto, uint8_t valor);
+void altavoz_escribe_61(uint8_t valor);
+uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor);  // gives valor back
+// Hands the samples up to `momento` to the host and to --wav; at the end of the run,
+// vacia_altavoz hands over the rest, up to the clock.
+void sintetiza_altavoz(int64_t momento);
+void vacia_altavoz();
 
 void cierra_ficheros();
 void escribe_utf8(const char* texto, size_t n);

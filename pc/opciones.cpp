@@ -10,13 +10,14 @@ namespace pc {
 
 const char* const texto_ayuda =
     "Host options (the program itself reads no command line):\n"
-    "  --headless             no window, no sound, no real time: run as fast as the host can\n"
+    "  --headless             no window, no audio device, no real time: as fast as the host can\n"
     "  --data DIR             run in DIR, where the program finds its files\n"
     "  --keys FILE            key script: lines 'REFRESH KEY down|up', '#' starts a comment\n"
     "  --frames N             stop after N display refreshes, with exit status 124\n"
     "  --capture DIR          write each refresh as DIR/NNNNNN.png\n"
     "  --record FILE.gif      record the refreshes as an animated GIF\n"
     "  --capture-range A:B    capture or record only refreshes A to B (both included)\n"
+    "  --wav FILE.wav         write the speaker's sound as a WAV file (16-bit mono, 48 kHz)\n"
     "  --conventional KB      free conventional memory for the heap (default and most 560)\n"
     "  --xms KB               extended memory (default 16384)\n"
     "  --xms-handles N        extended memory handles (default 32)\n"
@@ -92,6 +93,9 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
         } else if (opcion == "--record") {
             if (!toma(c.grabacion)) return false;
             if (c.grabacion.empty()) return error = "--record needs a file name", false;
+        } else if (opcion == "--wav") {
+            if (!toma(c.wav)) return false;
+            if (c.wav.empty()) return error = "--wav needs a file name", false;
         } else if (opcion == "--capture-range") {
             std::string rango;
             if (!toma(rango)) return false;

@@ -51,6 +51,10 @@ int getch();
 // without taking, 0 then meaning none, 2 the shift states).
 int bioskey(int cmd);
 void delay(unsigned milisegundos);
+// The speaker: sound(f) plays f Hz (f a 16-bit value; 18 and below do nothing), through the
+// timer's channel 2; nosound() stops it.
+void sound(unsigned frecuencia);
+void nosound();
 unsigned sleep(unsigned segundos);
 // printf: the text goes to the console in code page 437.
 void imprime(const char* formato, ...) __attribute__((format(printf, 1, 2)));

@@ -9,7 +9,8 @@ bool de_vga(uint16_t puerto) { return (puerto >= 0x3C0 && puerto <= 0x3CF) || pu
 
 uint8_t lee_dispositivo(uint16_t puerto) {
     if (de_vga(puerto)) return vga_lee_puerto(puerto);
-    if (puerto == 0x60 || puerto == 0x61 || puerto == 0x64) return teclado_lee_puerto(puerto);
+    if (puerto == 0x60 || puerto == 0x64) return teclado_lee_puerto(puerto);
+    if (puerto == 0x61) return altavoz_anota_lectura(puerto, teclado_lee_puerto(puerto));
     if (puerto == 0x20 || puerto == 0x21) return pic_lee_puerto(puerto);
     return 0xFF;  // nothing on the bus
 }
@@ -39,6 +40,8 @@ void escribe_puerto(uint16_t puerto, uint8_t valor) {
     avanza(coste_puerto);
     if (de_vga(puerto)) {
         vga_escribe_puerto(puerto, valor);
+    } else if (puerto >= 0x40 && puerto <= 0x43) {
+        altavoz_escribe_puerto(puerto, valor);
     } else if (puerto == 0x60 || puerto == 0x61 || puerto == 0x64) {
         teclado_escribe_puerto(puerto, valor);
     } else if (puerto == 0x20 || puerto == 0x21) {

@@ -1,9 +1,11 @@
 // The virtual clock and the display refresh that everything else is timed against.
 #include <algorithm>
 
+#include "pc/maquina.h"
+#if !defined(PC_SIN_CAPTURAS)
 #include "pc/captura.h"
 #include "pc/grabacion.h"
-#include "pc/maquina.h"
+#endif
 
 namespace pc {
 
@@ -40,15 +42,18 @@ void refresca() {
             for (int b = 0; b < 3; ++b) raton_boton(b, botones & (1 << b));
         }
     }
+#if !defined(PC_SIN_CAPTURAS)
     if (k >= m.conf.captura_desde && k <= m.conf.captura_hasta) {
         if (!m.conf.captura.empty()) captura_refresco(k);
         if (!m.conf.grabacion.empty()) graba_refresco(k);
     }
+#endif
     if (m.host && m.host->quiere_imagen()) {
         vga_escanea(m.imagen);
         if (m.host->presenta(m.imagen)) ++m.presentados;
     }
     m.refresco = k + 1;
+    sintetiza_altavoz(m.ahora);
     if (m.host) m.host->sincroniza(m.ahora);
 }
 

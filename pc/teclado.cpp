@@ -260,7 +260,9 @@ uint8_t teclado_lee_puerto(uint16_t puerto) {
 }
 
 void teclado_escribe_puerto(uint16_t puerto, uint8_t valor) {
-    if (puerto == 0x61) la_maquina().teclado.puerto_61 = valor;
+    if (puerto != 0x61) return;
+    la_maquina().teclado.puerto_61 = valor;
+    altavoz_escribe_61(valor);  // bits 0 and 1: the timer's gate and the speaker
 }
 
 // The BIOS's keyboard interrupt: one byte from the controller, the shift states kept in the

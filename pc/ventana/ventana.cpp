@@ -1,10 +1,13 @@
 #include "pc/ventana/ventana.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "pc/ventana/escalado.h"
@@ -95,11 +98,26 @@ bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
     return false;
 }
 
+// ALSA tells of a missing sound card on standard error in lines of its own; the one line that
+// says so is ours.
+void calla_alsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silencia_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);  // only if SDL loaded it
+    if (!alsa) return;
+    using manejador = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto pon = reinterpret_cast<int (*)(manejador)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        pon(calla_alsa);
+    dlclose(alsa);
+}
+
 class ventana final : public anfitrion {
   public:
-    ventana(SDL_Window* w, bool entero) : ventana_(w), entero_(entero) {}
+    ventana(SDL_Window* w, bool entero, std::string titulo)
+        : ventana_(w), entero_(entero), titulo_(std::move(titulo)) {}
 
     ~ventana() override {
+        cierra_audio();
         SDL_DestroyWindow(ventana_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -201,6 +219,27 @@ class ventana final : public anfitrion {
         return SDL_UpdateWindowSurface(ventana_) == 0;
     }
 
+    // The device plays from its own thread out of SDL's queue, kept 50 to 100 ms ahead, so the
+    // picture's pacing never makes the sound stutter. It is opened at the first sound: a
+    // program that never beeps never touches the host's audio.
+    void suena(const int16_t* muestras, size_t n) override {
+        if (!audio_) {
+            if (sin_audio_ || std::all_of(muestras, muestras + n, [](int16_t v) { return !v; }))
+                return;
+            abre_audio();
+            if (!audio_) return;
+        }
+        constexpr size_t minimo = muestras_cola / 2, maximo = muestras_cola;
+        size_t en_cola = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
+        if (en_cola == 0) {  // starting, or run dry: a cushion of silence first
+            std::vector<int16_t> silencio(minimo, 0);
+            SDL_QueueAudio(audio_, silencio.data(), Uint32(minimo * sizeof(int16_t)));
+            en_cola = minimo;
+        }
+        n = std::min(n, maximo > en_cola ? maximo - en_cola : 0);  // the machine ran ahead
+        if (n) SDL_QueueAudio(audio_, muestras, Uint32(n * sizeof(int16_t)));
+    }
+
     void sincroniza(int64_t virtual_ns) override {
         using reloj = std::chrono::steady_clock;
         auto ahora = reloj::now();
@@ -217,6 +256,39 @@ class ventana final : public anfitrion {
     }
 
   private:
+    static constexpr size_t muestras_cola = 4800;  // 100 ms at 48 kHz
+
+    void abre_audio() {
+        SDL_AudioSpec pedido{};
+        pedido.freq = 48000;
+        pedido.format = AUDIO_S16SYS;
+        pedido.channels = 1;
+        pedido.samples = 512;
+        SDL_AudioSpec dado;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            fprintf(stderr, "%s: no sound: %s\n", titulo_.c_str(), SDL_GetError());
+            sin_audio_ = true;
+            return;
+        }
+        silencia_alsa();
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &pedido, &dado, 0);  // SDL converts if need be
+        if (!audio_) {
+            fprintf(stderr, "%s: no sound: %s\n", titulo_.c_str(), SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sin_audio_ = true;
+            return;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+    }
+
+    // What is queued still plays, for a quarter of a second at most.
+    void cierra_audio() {
+        if (!audio_) return;
+        for (int i = 0; i < 50 && SDL_GetQueuedAudioSize(audio_) > 0; ++i) SDL_Delay(5);
+        SDL_CloseAudioDevice(audio_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
     rectangulo rectangulo_en(const imagen_host& imagen, int ancho, int alto) const {
         return entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, ancho, alto)
                        : rectangulo_4_3(ancho, alto);
@@ -272,6 +344,9 @@ class ventana final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     bool en_marcha_ = false;
+    std::string titulo_;
+    SDL_AudioDeviceID audio_ = 0;
+    bool sin_audio_ = false;
     std::chrono::steady_clock::time_point origen_;
 };
 
@@ -302,7 +377,7 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w, 320, 240);
-    return std::make_unique<ventana>(w, conf.escalado_entero);
+    return std::make_unique<ventana>(w, conf.escalado_entero, conf.titulo);
 }
 
 }  // namespace pc
