@@ -1,0 +1,27 @@
+# The web build, included by the top-level CMakeLists.txt when BROL_WEB is on: the machine, the
+# library and the two programs compiled to WebAssembly, with the font and the data files that
+# the native build made (its tools do not run under Emscripten), and the page around them.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "BROL_WEB needs Emscripten: emcmake cmake -S . -B build-web -DBROL_WEB=ON")
+endif()
+set(BROL_NATIVA ${PROJECT_SOURCE_DIR}/build CACHE PATH
+    "The native build whose generated font and data files the web build takes")
+set(BROL_FUENTE ${BROL_NATIVA}/pc/fuente.cpp)
+set(BROL_DATOS_WEB ${BROL_NATIVA}/datos)
+if(NOT EXISTS ${BROL_FUENTE} OR NOT EXISTS ${BROL_DATOS_WEB}/brol1.pcx)
+  message(FATAL_ERROR "${BROL_NATIVA} has no font or data files: build it first "
+                      "(cmake -S . -B build && cmake --build build), or set BROL_NATIVA")
+endif()
+
+# The programs end by throwing to the host's main, so C++ exceptions must be caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The page and the programs' modules go together into one folder, served as it is.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pagina)
+
+add_subdirectory(pc)
+add_subdirectory(graficos)
+add_subdirectory(brol1)
+add_subdirectory(brol2)
+add_subdirectory(web)

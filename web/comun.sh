@@ -1,0 +1,38 @@
+# Shared by ./sirve and web/pruebas/prueba_web.sh: build the web page and serve it on this machine.
+# Needs herramientas/comun.sh sourced first, and the project's root as the working directory.
+
+# compila_web: the native build first (the web build takes its font and data files), then the
+# web build in build-web/, whose folder pagina/ is the whole page.
+compila_web() {
+    instala_dependencias
+    compila build
+    # Emscripten's JS optimiser needs node-acorn, which Debian keeps where its own node looks
+    # but another node on the PATH may not.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    if [ ! -f build-web/CMakeCache.txt ]; then
+        mkdir -p build-web
+        emcmake cmake -S . -B build-web -DBROL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+            > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
+    fi
+    cmake --build build-web -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
+    [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+}
+
+# sirve_pagina PORT: serves build-web/pagina at 127.0.0.1:PORT (0: a free port) in the
+# background, as plain static files; sets servidor to the server's pid and puerto to its port.
+sirve_pagina() {
+    local registro=build-web/servidor.log
+    python3 -u -m http.server --bind 127.0.0.1 --directory build-web/pagina "$1" \
+        > "$registro" 2>&1 &
+    servidor=$!
+    puerto=
+    for _ in $(seq 100); do
+        puerto=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\) .*/\1/p' "$registro")
+        [ -n "$puerto" ] && return 0
+        kill -0 "$servidor" 2> /dev/null || break
+        sleep 0.1
+    done
+    cat "$registro"
+    kill "$servidor" 2> /dev/null || true
+    return 1
+}
