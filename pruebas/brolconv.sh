@@ -2,16 +2,7 @@
 # brolconv: round trips through the library's own loaders, PCX files that other readers take
 # as written, each refusal with a message that names the file and status 1, usage errors with
 # status 2, and existing outputs that a failed run leaves byte for byte as they were.
-set -u
-bin=$1
-conv=$bin/brolconv
-py=/usr/bin/python3  # Debian's, with python3-pil
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
-
-"$py" -c "import PIL" 2>/dev/null || { echo "FAIL: $py has no PIL: apt-get install python3-pil"; exit 1; }
+source "$(dirname "$0")/comun_pil.sh"
 
 # --- Fixtures and checks, in Python with PIL ---
 cat > "$tmp/ayuda.py" <<'EOF'

@@ -2,16 +2,7 @@
 # PCX files of other writers (Pillow, ImageMagick) and the generated data decode through
 # carga_pcx (brolconv pcx2png) to the colours that Pillow and ImageMagick read in them, each
 # component as the game keeps it: its top 6 bits.
-set -u
-bin=$1
-conv=$bin/brolconv
-py=/usr/bin/python3  # Debian's, with python3-pil
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
-
-"$py" -c "import PIL" 2>/dev/null || { echo "FAIL: $py has no PIL: apt-get install python3-pil"; exit 1; }
+source "$(dirname "$0")/comun_pil.sh"
 
 cat > "$tmp/ayuda.py" <<'EOF'
 import random
