@@ -13,7 +13,6 @@
 #include <numbers>
 
 #include "pc/maquina.h"
-#include "pc/wav.h"
 
 namespace pc {
 
@@ -215,13 +214,12 @@ void aplica(sintesis_altavoz& s, const cambio_altavoz& c, int64_t tick) {
     pon_escalon(s, tick, nivel_chip(s));
 }
 
-// Sums the steps into the samples before `hasta` and hands them over.
+// Sums the steps into the samples before `hasta`.
 void entrega(maquina& m, int64_t hasta) {
     sintesis_altavoz& s = m.altavoz.sintesis;
     if (hasta <= s.base) return;
     size_t n = size_t(hasta - s.base);
     if (s.diferencias.size() < n) s.diferencias.resize(n, 0);
-    s.muestras.clear();
     for (size_t i = 0; i < n; ++i) {
         s.integral += s.diferencias[i];
         if (s.base + int64_t(i) < 0) continue;  // before the machine started
@@ -230,18 +228,16 @@ void entrega(maquina& m, int64_t hasta) {
     }
     s.diferencias.erase(s.diferencias.begin(), s.diferencias.begin() + int64_t(n));
     s.base = hasta;
-    if (s.muestras.empty()) return;
-    if (m.host) m.host->suena(s.muestras.data(), s.muestras.size());
-    escribe_wav(s.muestras.data(), s.muestras.size());
 }
 
-void sintetiza(int64_t momento, bool al_final) {
+const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
     maquina& m = la_maquina();
     estado_altavoz& a = m.altavoz;
     sintesis_altavoz& s = a.sintesis;
-    if (!m.host && !wav_abierto()) {  // nobody listens
+    s.muestras.clear();
+    if (!m.oido) {  // nobody listens
         a.cambios.clear();
-        return;
+        return s.muestras;
     }
     for (size_t i = 0; i < a.cambios.size(); ++i) {
         int64_t tick = tick_de(a.cambios[i].momento);
@@ -255,6 +251,7 @@ void sintetiza(int64_t momento, bool al_final) {
     // An edge still to come falls at `tick` or later and reaches back semiancho - 1 samples;
     // at the end there are none to come.
     entrega(m, al_final ? muestra_de(momento) : posicion(tick) / fases - semiancho + 1);
+    return s.muestras;
 }
 
 void anota(maquina& m, uint16_t puerto, uint8_t valor, bool escritura) {
@@ -308,9 +305,9 @@ uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor) {
     return valor;
 }
 
-void sintetiza_altavoz(int64_t momento) { sintetiza(momento, false); }
+const std::vector<int16_t>& sintetiza_altavoz(int64_t momento) { return sintetiza(momento, false); }
 
-void vacia_altavoz() { sintetiza(la_maquina().ahora, true); }
+const std::vector<int16_t>& vacia_altavoz() { return sintetiza(la_maquina().ahora, true); }
 
 // The run time's sound and nosound, port by port.
 void sound(unsigned frecuencia) {

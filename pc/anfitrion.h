@@ -1,20 +1,59 @@
-// The one seam between the machine and the host it runs on. A backend is a window, a headless
-// runner or (later) a web page; the machine calls it at each display refresh, in this order:
-// recoge_eventos, then presenta (if quiere_imagen), then suena, then sincroniza.
+// What the machine hands out at each display refresh, and the seams to the host it runs on.
+// Once a refresh the machine makes one picture, and the sound of the same stretch; sinks
+// registered at start-up take them: the backend (a window, a web page or the headless runner)
+// and the outputs (captures, recording, WAV). A sink turns indices into pixels of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace pc {
 
-// The picture of one refresh, scanned out through the DAC: 0xAARRGGBB pixels, row-major.
-// 320 x 200 in mode 19, 640 x 400 for the text screen; both are shown with a 4:3 aspect.
-struct imagen_host {
-    int ancho = 0;
-    int alto = 0;
-    std::vector<uint32_t> pixeles;
+// The picture of one refresh as the VGA scans it out.
+struct cuadro {
+    int ancho = 0, alto = 0;           // 320 x 200 in mode 19, 640 x 400 the text screen
+    const uint8_t* indices = nullptr;  // ancho x alto DAC indices, row-major; valid in the call
+    uint8_t dac[256][3] = {};          // what each index shows: 6-bit components, mask applied
+    int64_t refresco = 0;
+    // Whether anything shown (video memory, the DAC, the mode, a cursor) may differ from the
+    // last picture this sink was given; false only when it is the same for certain.
+    bool cambiado = true;
+};
+
+// The DAC's 6-bit components as 8-bit ones: 63 is 255, and both read back exactly.
+inline uint8_t componente_8bits(uint8_t c6) { return uint8_t((c6 * 255 + 31) / 63); }
+
+// A picture's colours as 32-bit pixels: 0xAARRGGBB, or the bytes R, G, B, A in memory.
+void tabla_argb(const uint8_t dac[256][3], uint32_t tabla[256]);
+void tabla_rgba(const uint8_t dac[256][3], uint32_t tabla[256]);
+
+class sumidero {
+  public:
+    virtual ~sumidero() = default;
+    // Whether refresh k's picture is wanted; a refresh nobody wants is not scanned out.
+    virtual bool quiere_cuadro(int64_t k) const {
+        (void)k;
+        return false;
+    }
+    // The picture of a refresh that was wanted. False when the sink failed: the run ends,
+    // with the reason from `error`.
+    virtual bool toma_cuadro(const cuadro& c) {
+        (void)c;
+        return true;
+    }
+    // Whether it takes the sound; a machine that nobody listens to makes none.
+    virtual bool quiere_sonido() const { return false; }
+    // The speaker's next samples, 16-bit mono at 48000 a second, following on from the last.
+    virtual bool toma_sonido(const int16_t* muestras, size_t n) {
+        (void)muestras, (void)n;
+        return true;
+    }
+    // The run is over (however it ended): a file is finished and takes its name.
+    virtual bool termina() { return true; }
+    // What went wrong, naming the file, after a false from any of the above.
+    virtual std::string error() const { return ""; }
 };
 
 // A key as the host reports it, already in the keyboard's own terms (scan code set 1).
@@ -24,9 +63,11 @@ struct tecla_host {
     bool pulsada;
 };
 
-class anfitrion {
+// The backend: besides taking pictures and sound, it brings the host's input and keeps the
+// machine in step with real time. At each refresh the machine calls recoge_eventos and
+// lee_raton, then hands the picture and the sound to every sink, then calls sincroniza.
+class anfitrion : public sumidero {
   public:
-    virtual ~anfitrion() = default;
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.
     virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;
@@ -36,16 +77,11 @@ class anfitrion {
         (void)x, (void)y, (void)botones;
         return false;
     }
-    // Whether this refresh's picture is wanted (not while minimised, never headless).
-    virtual bool quiere_imagen() const = 0;
-    // Shows the picture; returns whether it was drawn.
-    virtual bool presenta(const imagen_host& imagen) = 0;
     // Called with the virtual time in nanoseconds since the machine started: a real-time
     // backend sleeps until the host clock has caught up; a headless one returns at once.
     virtual void sincroniza(int64_t virtual_ns) = 0;
-    // The speaker's next samples, 16-bit mono at 48000 a second, following on from the last
-    // ones: those the clock has reached at each refresh, the rest when the run ends.
-    virtual void suena(const int16_t* muestras, size_t n) { (void)muestras, (void)n; }
+    // The pictures it has shown, for --stats (a still one shown again counts too).
+    virtual int64_t mostrados() const { return 0; }
 };
 
 }  // namespace pc

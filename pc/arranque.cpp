@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "pc/fichero_salida.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
@@ -37,6 +38,31 @@ double segundos_cpu() {
            double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
+// The outputs the options ask for, as sinks; two that would write one file are refused.
+bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumidero>>& salidas,
+                     std::string& error) {
+    if (!c.grabacion.empty() && !c.wav.empty() &&
+        ruta_absoluta(c.grabacion) == ruta_absoluta(c.wav))
+        return error = "--record and --wav name the same file, " + c.wav, false;
+    auto anade = [&](const char* opcion, std::unique_ptr<sumidero> s) {
+        if (!s) return error = std::string(opcion) + ": " + error, false;
+        salidas.push_back(std::move(s));
+        return true;
+    };
+#if defined(PC_SIN_CAPTURAS)
+    if (!c.captura.empty() || !c.grabacion.empty())
+        return error = "this build has no captures nor recordings", false;
+#else
+    if (!c.captura.empty() &&
+        !anade("--capture", crea_captura(c.captura, c.captura_desde, c.captura_hasta, error)))
+        return false;
+    if (!c.grabacion.empty() &&
+        !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error)))
+        return false;
+#endif
+    return c.wav.empty() || anade("--wav", crea_wav(c.wav, error));
+}
+
 }  // namespace
 
 int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
@@ -55,44 +81,17 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         printf("%s %s\n", nombre, version);
         return 0;
     }
-#if defined(PC_SIN_CAPTURAS)
-    if (!o.conf.captura.empty() || !o.conf.grabacion.empty()) {
-        fprintf(stderr, "%s: this build has no captures nor recordings\n", nombre);
-        return 2;
-    }
-#else
-    if (!o.conf.captura.empty()) {
-        char real[PATH_MAX];
-        if (!prepara_directorio(o.conf.captura, error) || !realpath(o.conf.captura.c_str(), real)) {
-            fprintf(stderr, "%s: --capture: %s\n", nombre, error.c_str());
-            return 2;
-        }
-        o.conf.captura = real;
-    }
-    // Before --data changes the directory, the recording's name must stand on its own.
-    if (!o.conf.grabacion.empty() && o.conf.grabacion[0] != '/') {
-        char actual[PATH_MAX];
-        if (getcwd(actual, sizeof actual))
-            o.conf.grabacion = std::string(actual) + "/" + o.conf.grabacion;
-    }
-    if (!o.conf.grabacion.empty() && !abre_grabacion(o.conf.grabacion, error)) {
-        fprintf(stderr, "%s: --record: %s\n", nombre, error.c_str());
-        return 2;
-    }
-#endif
-    // The sound's name too stands on its own before --data.
-    if (!o.conf.wav.empty() && o.conf.wav[0] != '/') {
-        char actual[PATH_MAX];
-        if (getcwd(actual, sizeof actual)) o.conf.wav = std::string(actual) + "/" + o.conf.wav;
-    }
-    if (!o.conf.wav.empty() && !abre_wav(o.conf.wav, error)) {
-        fprintf(stderr, "%s: --wav: %s\n", nombre, error.c_str());
+    instala_senales();
+    // The outputs are made before anything runs, so that a bad one is refused at once, and
+    // before --data changes the directory their names are relative to.
+    std::vector<std::unique_ptr<sumidero>> salidas;
+    if (!prepara_salidas(o.conf, salidas, error)) {
+        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
         return 2;
     }
     if (!o.conf.datos.empty() && chdir(o.conf.datos.c_str()) != 0) {
         fprintf(stderr, "%s: --data: cannot enter %s: %s\n", nombre, o.conf.datos.c_str(),
                 strerror(errno));
-        descarta_wav();
         return 2;
     }
 
@@ -109,7 +108,6 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
             fprintf(stderr,
                     "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
                     nombre, error.c_str(), nombre);
-            descarta_wav();
             return 2;
         }
     }
@@ -118,6 +116,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     double cpu_inicio = segundos_cpu();
     int estado = 0;
     arranca_maquina(o.conf, host.get());
+    for (auto& s : salidas) registra_sumidero(s.get());
     try {
         principal();
     } catch (const fin_programa& fin) {
@@ -126,8 +125,9 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
-    vacia_altavoz();  // the sound up to the end of the run
-    cierra_wav();
+    // The sound up to the end of the run, then every output is finished; one that fails
+    // makes the run fail.
+    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
         double real =
@@ -135,12 +135,10 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr,
                 "%s: refreshes %lld, frames presented %lld, virtual %.3f s, real %.3f s, "
                 "cpu %.3f s\n",
-                nombre, static_cast<long long>(m.refresco), static_cast<long long>(m.presentados),
-                double(m.ahora) / 1e9, real, segundos_cpu() - cpu_inicio);
+                nombre, static_cast<long long>(m.refresco),
+                static_cast<long long>(host ? host->mostrados() : 0), double(m.ahora) / 1e9, real,
+                segundos_cpu() - cpu_inicio);
     }
-#if !defined(PC_SIN_CAPTURAS)
-    cierra_grabacion();
-#endif
     detiene_maquina();
     host.reset();
     return estado;

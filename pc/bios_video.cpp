@@ -116,9 +116,13 @@ void teletipo(uint8_t c, uint8_t color) {
 }  // namespace
 
 // DOS's console sends each character through the teletype service in colour 7.
-void bios_escribe_caracter(uint8_t c) { teletipo(c, 7); }
+void bios_escribe_caracter(uint8_t c) {
+    vga_toca();
+    teletipo(c, 7);
+}
 
 void bios_video(registros& r) {
+    vga_toca();  // most services change what is shown
     uint8_t* bda = datos_bios();
     switch (r.ah()) {
         case 0x00: vga_fija_modo(r.al()); break;

@@ -2,39 +2,25 @@
 
 #include <png.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
-#include "pc/maquina.h"
+#include "pc/fichero_salida.h"
 
 namespace pc {
 
-bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
-                          const uint8_t paleta[256][3], std::string& error) {
-    // Written beside the target under a name of its own and renamed, so a file is there whole
-    // or not at all, and no other file is ever written over.
-    std::string temporal = ruta + ".XXXXXX";
-    int fd = mkstemp(temporal.data());
-    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!f) {
-        error = ruta + ": " + strerror(errno);
-        if (fd >= 0) close(fd), remove(temporal.c_str());
-        return false;
-    }
-    mode_t mascara = umask(0);
-    umask(mascara);
-    fchmod(fd, 0666 & ~mascara);
+namespace {
+
+// libpng reports errors by longjmp, so this part owns no C++ objects of its own.
+bool codifica_png(FILE* f, int ancho, int alto, const uint8_t* indices,
+                  const uint8_t paleta[256][3]) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        fclose(f);
-        remove(temporal.c_str());
-        error = ruta + ": cannot write the PNG";
         return false;
     }
     png_init_io(png, f);
@@ -49,42 +35,41 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
         png_write_row(png, const_cast<png_bytep>(indices + size_t(y) * size_t(ancho)));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (fclose(f) != 0 || rename(temporal.c_str(), ruta.c_str()) != 0) {
-        error = ruta + ": " + strerror(errno);
-        remove(temporal.c_str());
-        return false;
-    }
     return true;
 }
 
-void captura_refresco(int64_t k) {
-    maquina& m = la_maquina();
-    std::vector<uint8_t> indices;
-    int ancho, alto;
-    vga_escanea_indices(indices, ancho, alto);
-    uint8_t paleta[256][3];
-    for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c)
-            paleta[i][c] = componente_8bits(m.vga.dac[i & m.vga.mascara][c]);
-    char nombre[32];
-    snprintf(nombre, sizeof nombre, "/%06lld.png", static_cast<long long>(k));
-    std::string error;
-    if (!escribe_png_indexado(m.conf.captura + nombre, ancho, alto, indices.data(), paleta,
-                              error)) {
-        fprintf(stderr, "--capture: %s\n", error.c_str());
-        throw fin_programa{2};
-    }
-}
+class captura final : public sumidero {
+  public:
+    captura(std::string directorio, int64_t desde, int64_t hasta)
+        : directorio_(std::move(directorio)), desde_(desde), hasta_(hasta) {}
 
+    bool quiere_cuadro(int64_t k) const override { return k >= desde_ && k <= hasta_; }
+
+    bool toma_cuadro(const cuadro& c) override {
+        uint8_t paleta[256][3];
+        paleta_8bits(c, paleta);
+        char nombre[32];
+        snprintf(nombre, sizeof nombre, "/%06lld.png", static_cast<long long>(c.refresco));
+        return escribe_png_indexado(directorio_ + nombre, c.ancho, c.alto, c.indices, paleta,
+                                    error_);
+    }
+
+    std::string error() const override { return "--capture: " + error_; }
+
+  private:
+    std::string directorio_, error_;
+    int64_t desde_, hasta_;
+};
+
+// Makes the directory and its parents if need be, and checks that a file can be made in it
+// the way every capture is made.
 bool prepara_directorio(const std::string& ruta, std::string& error) {
-    std::string parcial;
-    for (size_t i = 0; i <= ruta.size(); ++i) {
-        if (i == ruta.size() || (ruta[i] == '/' && i > 0)) {
-            parcial = ruta.substr(0, i);
-            if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST) {
-                error = "cannot make " + parcial + ": " + strerror(errno);
-                return false;
-            }
+    for (size_t i = 1; i <= ruta.size(); ++i) {
+        if (i < ruta.size() && ruta[i] != '/') continue;
+        std::string parcial = ruta.substr(0, i);
+        if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = "cannot make " + parcial + ": " + strerror(errno);
+            return false;
         }
     }
     struct stat st;
@@ -92,15 +77,41 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
         error = ruta + " is not a directory";
         return false;
     }
-    std::string prueba = ruta + "/.escritura";
-    FILE* f = fopen(prueba.c_str(), "wb");
-    if (!f) {
-        error = "cannot write in " + ruta + ": " + strerror(errno);
+    fichero_salida prueba;
+    if (!prueba.abre(ruta + "/.brol-prueba", error)) {
+        error = "cannot write in " + ruta + ": " + error.substr(error.rfind(": ") + 2);
         return false;
     }
-    fclose(f);
-    remove(prueba.c_str());
     return true;
+}
+
+}  // namespace
+
+bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
+                          const uint8_t paleta[256][3], std::string& error) {
+    fichero_salida f;
+    if (!f.abre(ruta, error)) return false;
+    if (!codifica_png(f.flujo(), ancho, alto, indices, paleta)) {
+        error = f.fallo().empty() ? ruta + ": cannot write the PNG" : f.fallo();
+        return false;
+    }
+    return f.termina(error);
+}
+
+void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]) {
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) paleta[i][k] = componente_8bits(c.dac[i][k]);
+}
+
+std::unique_ptr<sumidero> crea_captura(const std::string& directorio, int64_t desde, int64_t hasta,
+                                       std::string& error) {
+    char real[PATH_MAX];
+    if (!prepara_directorio(directorio, error)) return nullptr;
+    if (!realpath(directorio.c_str(), real)) {
+        error = directorio + ": " + strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<captura>(real, desde, hasta);
 }
 
 }  // namespace pc

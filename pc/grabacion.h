@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "pc/anfitrion.h"
 
 namespace pc {
 
-bool abre_grabacion(const std::string& ruta, std::string& error);
-void graba_refresco(int64_t k);  // at each refresh in the range
-void cierra_grabacion();         // when the run ends: the file is then complete
+// Records refreshes `desde` to `hasta`. Null, with the reason, when the file cannot be made.
+std::unique_ptr<sumidero> crea_grabacion(const std::string& ruta, int64_t desde, int64_t hasta,
+                                         std::string& error);
 
 }  // namespace pc

@@ -123,6 +123,7 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     inicia_vga();
     vga_fija_modo(3);
     m.proximo = 0;  // refresh 0 comes with the first call
+    if (host) registra_sumidero(host);
 }
 
 void detiene_maquina() {

@@ -42,6 +42,14 @@ struct estado_vga {
     bool leyendo = false;       // the last index written was the read index (0x3C7 reads 3)
     uint8_t mascara = 0xFF;     // 0x3C6, the pixel mask
     uint8_t pagina = 0;
+    // What is shown: `tocado` is set by anything that may change it (video memory, the DAC,
+    // the mode, the BIOS's cursor, the mouse cursor), and each picture made after such a
+    // change has a new `generacion`.
+    bool tocado = true;
+    uint64_t generacion = 0;
+    uint8_t fase_texto = 0;       // the text screen's blink and cursor phases
+    std::vector<uint8_t> dibujo;  // the text screen, or mode 19 under the mouse cursor
+    uint64_t generacion_dibujo = ~uint64_t(0);
 };
 
 struct estado_teclado {
@@ -160,10 +168,9 @@ struct maquina {
     std::map<uint32_t, rutina> rutinas;  // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
-    int64_t ahora = 0;     // virtual clock, ns
-    int64_t proximo = 0;   // time of the next device event (a refresh at the latest)
-    int64_t refresco = 0;  // number of the next refresh
-    int64_t presentados = 0;
+    int64_t ahora = 0;           // virtual clock, ns
+    int64_t proximo = 0;         // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;        // number of the next refresh
     bool interrupciones = true;  // the processor's interrupt flag
     size_t siguiente_guion = 0;
 
@@ -183,17 +190,27 @@ struct maquina {
     estado_altavoz altavoz;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
 
-    std::string salida;                  // everything printed, as code page 437
-    imagen_host imagen;                  // scratch for the scan-out
-    std::vector<uint8_t> indices_texto;  // the text screen drawn as DAC indices
+    std::string salida;  // everything printed, as code page 437
+
+    // Who takes each refresh's picture and sound: the backend first, then the outputs.
+    struct sumidero_registrado {
+        sumidero* s;
+        uint64_t visto = ~uint64_t(0);  // the picture generation it was last given
+    };
+    std::vector<sumidero_registrado> sumideros;
+    bool oido = false;  // some sink takes the sound
+    cuadro imagen;      // the last picture made
 };
 
 // The machine that the free functions of pc.h act on.
 maquina& la_maquina();
 bool hay_maquina();
-// Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0.
+// Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0. The host, when
+// there is one, is the first sink.
 void arranca_maquina(const configuracion& conf, anfitrion* host);
 void detiene_maquina();
+// Adds an output that takes the pictures and the sound from now on.
+void registra_sumidero(sumidero* s);
 
 // How a program ends: thrown by termina, by the refresh limit and by closing the window.
 struct fin_programa {
@@ -222,12 +239,12 @@ void vga_escribe_puerto(uint16_t puerto, uint8_t valor);
 uint8_t vga_estado_entrada(int64_t momento);
 int64_t vga_proximo_cambio(int64_t momento);
 void vga_fija_modo(uint8_t modo);
-void vga_escanea(imagen_host& imagen);
+// Something shown may have changed: the next picture is made anew.
+inline void vga_toca() { la_maquina().vga.tocado = true; }
+// The picture of refresh k, into `c`; its indices stay valid until the machine runs on.
+void vga_cuadro(int64_t k, cuadro& c);
+// A copy of the picture as it would be scanned now, for tests.
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto);
-// The DAC as host colours (the pixel mask applied), and indices turned into those colours.
-void tabla_colores(uint32_t tabla[256]);
-void escanea_a_color(const uint8_t* indices, size_t n, const uint32_t tabla[256],
-                     uint32_t* destino);
 void bios_video(registros& r);
 void bios_escribe_caracter(uint8_t c);  // teletype output at the cursor
 
@@ -259,10 +276,17 @@ constexpr int muestras_por_segundo = 48000;
 void altavoz_escribe_puerto(uint16_t puerto, uint8_t valor);
 void altavoz_escribe_61(uint8_t valor);
 uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor);  // gives valor back
-// Hands the samples up to `momento` to the host and to --wav; at the end of the run,
-// vacia_altavoz hands over the rest, up to the clock.
-void sintetiza_altavoz(int64_t momento);
-void vacia_altavoz();
+// The samples up to `momento`, made from the changes since the last call; at the end of the
+// run, vacia_altavoz gives the rest, up to the clock. Both are valid until the next call.
+const std::vector<int16_t>& sintetiza_altavoz(int64_t momento);
+const std::vector<int16_t>& vacia_altavoz();
+
+// Hands refresh k's picture to the sinks that want it, and the sound of the same stretch to
+// those that listen. False when a sink failed; its reason is then printed.
+bool reparte_cuadro(int64_t k);
+bool reparte_sonido(const std::vector<int16_t>& muestras);
+// The run is over: each sink finishes its output. False when one could not.
+bool termina_sumideros();
 
 void cierra_ficheros();
 void escribe_utf8(const char* texto, size_t n);

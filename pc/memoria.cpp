@@ -10,6 +10,9 @@ namespace {
 
 bool es_video(uint32_t dir) { return dir >= 0xA0000 && dir < 0xC0000; }
 
+// The BIOS data area's video part (mode, page, cursor): what the text screen shows.
+bool es_video_bios(uint32_t dir, uint32_t n) { return dir < 0x467 && dir + n > 0x449; }
+
 // A block copy through the video window runs at bus speed, so a refresh that falls inside it
 // sees the bytes copied so far, as a monitor would.
 template <typename Paso>
@@ -45,7 +48,12 @@ uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento) {
 void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor) {
     entra();
     uint32_t dir = lineal(segmento, desplazamiento);
-    if (es_video(dir)) avanza(coste_byte_video);
+    if (es_video(dir)) {
+        avanza(coste_byte_video);
+        vga_toca();
+    } else if (es_video_bios(dir, 1)) {
+        vga_toca();
+    }
     la_maquina().memoria[dir] = valor;
 }
 
@@ -65,6 +73,7 @@ void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* 
     uint8_t* memoria = la_maquina().memoria.data();
     copia_por_tramos(segmento, desplazamiento, n, [&](uint32_t dir, uint32_t hecho, uint32_t k) {
         std::memmove(memoria + dir, origen + hecho, k);
+        if (es_video(dir) || es_video_bios(dir, k)) vga_toca();
     });
 }
 

@@ -28,6 +28,7 @@ void reinicia(estado_raton& r) {
 
 void servicio(registros& regs) {
     estado_raton& r = la_maquina().raton;
+    if (regs.ax != 3) vga_toca();  // all but the position read may change the cursor shown
     switch (regs.ax) {
         case 0:
             reinicia(r);
@@ -70,8 +71,9 @@ void inicia_raton(uint32_t* vector_33) {
 
 void raton_mueve(int x, int y) {
     estado_raton& r = la_maquina().raton;
-    r.x = std::clamp(x, 0, 639);
-    r.y = std::clamp(y, 0, 199);
+    x = std::clamp(x, 0, 639), y = std::clamp(y, 0, 199);
+    if ((x != r.x || y != r.y) && cursor_visible()) vga_toca();
+    r.x = x, r.y = y;
 }
 
 void raton_boton(int boton, bool pulsado) {

@@ -1,22 +1,20 @@
 // The virtual clock and the display refresh that everything else is timed against.
 #include <algorithm>
 
+#include "pc/fichero_salida.h"
 #include "pc/maquina.h"
-#if !defined(PC_SIN_CAPTURAS)
-#include "pc/captura.h"
-#include "pc/grabacion.h"
-#endif
 
 namespace pc {
 
 namespace {
 
-// One display refresh: the vertical retrace begins, the picture is scanned out, and the host
-// gets its chance to deliver keys and to keep the machine in step with real time.
+// One display refresh: the vertical retrace begins, the host delivers its keys, the picture
+// and the sound so far go to the sinks, and the host keeps the machine in step with real time.
 void refresca() {
     maquina& m = la_maquina();
     int64_t k = m.refresco;
     if (m.conf.max_refrescos >= 0 && k >= m.conf.max_refrescos) throw fin_programa{124};
+    if (int senal = senal_recibida()) throw fin_programa{128 + senal};
 
     const auto& guion = m.conf.guion;
     while (m.siguiente_guion < guion.size() && guion[m.siguiente_guion].refresco <= k) {
@@ -42,18 +40,9 @@ void refresca() {
             for (int b = 0; b < 3; ++b) raton_boton(b, botones & (1 << b));
         }
     }
-#if !defined(PC_SIN_CAPTURAS)
-    if (k >= m.conf.captura_desde && k <= m.conf.captura_hasta) {
-        if (!m.conf.captura.empty()) captura_refresco(k);
-        if (!m.conf.grabacion.empty()) graba_refresco(k);
-    }
-#endif
-    if (m.host && m.host->quiere_imagen()) {
-        vga_escanea(m.imagen);
-        if (m.host->presenta(m.imagen)) ++m.presentados;
-    }
+    if (!reparte_cuadro(k)) throw fin_programa{1};
     m.refresco = k + 1;
-    sintetiza_altavoz(m.ahora);
+    if (!reparte_sonido(sintetiza_altavoz(m.ahora))) throw fin_programa{1};
     if (m.host) m.host->sincroniza(m.ahora);
 }
 

@@ -2,11 +2,6 @@
 // with their default palettes, and the scan-out of each refresh through the DAC.
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "pc/captura.h"
 #include "pc/fuente.h"
 #include "pc/maquina.h"
 
@@ -82,15 +77,6 @@ constexpr uint8_t atributo_a_dac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59,
 bool modo_texto(uint8_t modo) { return modo <= 3 || modo == 7; }
 
 }  // namespace
-
-void tabla_colores(uint32_t tabla[256]) {
-    const estado_vga& v = la_maquina().vga;
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* c = v.dac[i & v.mascara];
-        tabla[i] = 0xFF000000u | (uint32_t(componente_8bits(c[0])) << 16) |
-                   (uint32_t(componente_8bits(c[1])) << 8) | componente_8bits(c[2]);
-    }
-}
 
 namespace {
 
@@ -173,7 +159,10 @@ uint8_t vga_lee_puerto(uint16_t puerto) {
 void vga_escribe_puerto(uint16_t puerto, uint8_t valor) {
     estado_vga& v = la_maquina().vga;
     switch (puerto) {
-        case 0x3C6: v.mascara = valor; break;
+        case 0x3C6:
+            v.mascara = valor;
+            v.tocado = true;
+            break;
         case 0x3C7:  // read index; writing goes on at the register after it
             v.indice_lectura = valor;
             v.indice_escritura = uint8_t(valor + 1);
@@ -192,6 +181,7 @@ void vga_escribe_puerto(uint16_t puerto, uint8_t valor) {
                 v.componente_escritura = 0;
                 std::memcpy(v.dac[v.indice_escritura], v.pendiente, 3);
                 ++v.indice_escritura;
+                v.tocado = true;
             }
             break;
         default: break;
@@ -207,6 +197,7 @@ void vga_fija_modo(uint8_t modo_al) {
     estado_vga& v = m.vga;
     v.modo = modo;
     v.mascara = 0xFF;
+    v.tocado = true;
     v.pagina = 0;
     uint8_t* bda = &m.memoria[0x400];
     bda[0x49] = modo;
@@ -234,66 +225,39 @@ void vga_fija_modo(uint8_t modo_al) {
     }
 }
 
+void vga_cuadro(int64_t k, cuadro& c) {
+    maquina& m = la_maquina();
+    estado_vga& v = m.vga;
+    bool texto = v.modo != 0x13;
+    // The text screen's cursor blinks every 8 refreshes and blinking characters every 16.
+    uint8_t fase = texto ? uint8_t((k / 8) % 4) : 0;
+    if (fase != v.fase_texto) v.fase_texto = fase, v.tocado = true;
+    if (v.tocado) ++v.generacion, v.tocado = false;
+    c.refresco = k;
+    c.ancho = texto ? 640 : 320;
+    c.alto = texto ? 400 : 200;
+    for (int i = 0; i < 256; ++i) std::memcpy(c.dac[i], v.dac[i & v.mascara], 3);
+    if (!texto && !cursor_visible()) {
+        c.indices = &m.memoria[0xA0000];  // the frame buffer as it stands
+        return;
+    }
+    if (v.generacion_dibujo != v.generacion) {
+        v.dibujo.resize(size_t(c.ancho) * size_t(c.alto));
+        if (texto)
+            escanea_texto(v.dibujo.data());
+        else
+            std::memcpy(v.dibujo.data(), &m.memoria[0xA0000], 64000);
+        dibuja_cursor(v.dibujo.data(), c.ancho, c.alto);
+        v.generacion_dibujo = v.generacion;
+    }
+    c.indices = v.dibujo.data();
+}
+
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto) {
-    maquina& m = la_maquina();
-    if (m.vga.modo == 0x13) {
-        ancho = 320, alto = 200;
-        indices.assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
-    } else {
-        ancho = 640, alto = 400;
-        indices.resize(640 * 400);
-        escanea_texto(indices.data());
-    }
-    dibuja_cursor(indices.data(), ancho, alto);
-}
-
-void vga_escanea(imagen_host& imagen) {
-    maquina& m = la_maquina();
-    uint32_t tabla[256];
-    tabla_colores(tabla);
-    if (m.vga.modo == 0x13 && !cursor_visible()) {
-        imagen.ancho = 320, imagen.alto = 200;
-        imagen.pixeles.resize(64000);
-        escanea_a_color(&m.memoria[0xA0000], 64000, tabla, imagen.pixeles.data());
-    } else if (m.vga.modo == 0x13) {
-        std::vector<uint8_t>& indices = m.indices_texto;
-        indices.assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
-        dibuja_cursor(indices.data(), 320, 200);
-        imagen.ancho = 320, imagen.alto = 200;
-        imagen.pixeles.resize(64000);
-        escanea_a_color(indices.data(), 64000, tabla, imagen.pixeles.data());
-    } else {
-        std::vector<uint8_t>& indices = m.indices_texto;
-        indices.resize(640 * 400);
-        escanea_texto(indices.data());
-        dibuja_cursor(indices.data(), 640, 400);
-        imagen.ancho = 640, imagen.alto = 400;
-        imagen.pixeles.resize(640 * 400);
-        escanea_a_color(indices.data(), indices.size(), tabla, imagen.pixeles.data());
-    }
-}
-
-void escanea_a_color(const uint8_t* indices, size_t n, const uint32_t tabla[256],
-                     uint32_t* destino) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Four pixels gathered into one 16-byte store, four indices read at a time: a quarter of
-    // the stores of the plain loop and 0.8 x its time. AVX2's gather measured slower than both.
-    auto cuatro = [tabla](uint32_t x) {
-        __m128i a = _mm_cvtsi32_si128(int(tabla[x & 0xFF]));
-        __m128i b = _mm_cvtsi32_si128(int(tabla[(x >> 8) & 0xFF]));
-        __m128i c = _mm_cvtsi32_si128(int(tabla[(x >> 16) & 0xFF]));
-        __m128i d = _mm_cvtsi32_si128(int(tabla[x >> 24]));
-        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
-    };
-    for (; i + 16 <= n; i += 16) {
-        uint32_t x[4];
-        std::memcpy(x, indices + i, sizeof x);
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + i + 4 * k), cuatro(x[k]));
-    }
-#endif
-    for (; i < n; ++i) destino[i] = tabla[indices[i]];
+    cuadro c;
+    vga_cuadro(la_maquina().refresco, c);
+    ancho = c.ancho, alto = c.alto;
+    indices.assign(c.indices, c.indices + size_t(ancho) * size_t(alto));
 }
 
 }  // namespace pc

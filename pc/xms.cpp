@@ -67,6 +67,7 @@ void mueve(registros& r) {
     uint8_t* destino = lado(x, dhandle, doffset, largo);
     if (!destino) return falla(r, desplazamiento_destino_malo);
     std::memmove(destino, origen, largo);
+    if (dhandle == 0) vga_toca();  // conventional memory: it may be the screen
     avanza(int64_t(largo) * coste_byte_xms);
     r.ax = 1;
 }

@@ -40,48 +40,20 @@ void escanea_ingenuo(const uint8_t* indices, size_t n, const uint32_t tabla[256]
     for (size_t i = 0; i < n; ++i) destino[i] = tabla[indices[i]];
 }
 
-// The scan-out must give what the plain loop gives, at every length and alignment (the tails).
-void comprueba_igualdad() {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+// The scan-out: the refresh's picture made, then turned into host colours.
+void escanea(std::vector<uint32_t>& imagen) {
+    pc::cuadro c;
+    pc::vga_cuadro(pc::la_maquina().refresco, c);
     uint32_t tabla[256];
-    pc::tabla_colores(tabla);
-    std::vector<uint32_t> esperada(bytes_cuadro);
-    escanea_ingenuo(cuadro, bytes_cuadro, tabla, esperada.data());
-    pc::imagen_host imagen;
-    pc::vga_escanea(imagen);
-    bool igual = imagen.ancho == 320 && imagen.alto == 200 && imagen.pixeles == esperada;
-    std::vector<uint32_t> a(80), b(80);
-    for (size_t desde = 0; desde < 16 && igual; ++desde) {
-        for (size_t n = 0; n <= 64 && igual; ++n) {
-            std::fill(a.begin(), a.end(), 0x12345678u);
-            std::fill(b.begin(), b.end(), 0x12345678u);
-            pc::escanea_a_color(cuadro + desde, n, tabla, a.data() + desde);
-            escanea_ingenuo(cuadro + desde, n, tabla, b.data() + desde);
-            igual = a == b;
-        }
-    }
-    if (!igual) {
-        fprintf(stderr, "rendimiento_escaneo: the scan-out differs from the plain loop\n");
-        std::abort();
-    }
+    pc::tabla_argb(c.dac, tabla);
+    imagen.resize(size_t(c.ancho) * size_t(c.alto));
+    escanea_ingenuo(c.indices, imagen.size(), tabla, imagen.data());
 }
 
 void mide_escaneo(benchmark::State& estado) {
-    pc::imagen_host imagen;
+    std::vector<uint32_t> imagen;
     for (auto _ : estado) {
-        pc::vga_escanea(imagen);
-        benchmark::DoNotOptimize(imagen.pixeles.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-void mide_bucle_ingenuo(benchmark::State& estado) {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
-    std::vector<uint32_t> imagen(bytes_cuadro);
-    for (auto _ : estado) {
-        uint32_t tabla[256];
-        pc::tabla_colores(tabla);
-        escanea_ingenuo(cuadro, bytes_cuadro, tabla, imagen.data());
+        escanea(imagen);
         benchmark::DoNotOptimize(imagen.data());
         benchmark::ClobberMemory();
     }
@@ -99,12 +71,12 @@ void mide_copia_cuadro(benchmark::State& estado) {
 }
 
 void mide_copia_imagen(benchmark::State& estado) {
-    pc::imagen_host imagen;
-    pc::vga_escanea(imagen);
+    std::vector<uint32_t> imagen;
+    escanea(imagen);
     std::vector<uint32_t> copia(bytes_cuadro);
     for (auto _ : estado) {
-        benchmark::DoNotOptimize(imagen.pixeles.data());
-        std::memcpy(copia.data(), imagen.pixeles.data(), bytes_cuadro * 4);
+        benchmark::DoNotOptimize(imagen.data());
+        std::memcpy(copia.data(), imagen.data(), bytes_cuadro * 4);
         benchmark::DoNotOptimize(copia.data());
         benchmark::ClobberMemory();
     }
@@ -125,12 +97,10 @@ void mide_llenado_imagen(benchmark::State& estado) {
 
 int main(int argc, char** argv) {
     prepara_maquina();
-    comprueba_igualdad();
 
     informe i;
     if (!mide_todo(argc, argv,
                    {{"escaneo", mide_escaneo},
-                    {"bucle_ingenuo", mide_bucle_ingenuo},
                     {"copia_cuadro", mide_copia_cuadro},
                     {"copia_imagen", mide_copia_imagen},
                     {"llenado_imagen", mide_llenado_imagen}},
@@ -142,7 +112,6 @@ int main(int argc, char** argv) {
                   "");
     imprime_razon(i, "writing the host picture alone (memset) / copy of the 64000 frame bytes",
                   "llenado_imagen", "copia_cuadro", " (the floor for any scan-out)");
-    imprime_razon(i, "scan-out / the same through a plain loop", "escaneo", "bucle_ingenuo", "");
     pc::detiene_maquina();
     return 0;
 }

@@ -14,10 +14,12 @@ class oido final : public pc::anfitrion {
   public:
     size_t muestras = 0;
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
-    bool quiere_imagen() const override { return false; }
-    bool presenta(const pc::imagen_host&) override { return false; }
     void sincroniza(int64_t) override {}
-    void suena(const int16_t*, size_t n) override { muestras += n; }
+    bool quiere_sonido() const override { return true; }
+    bool toma_sonido(const int16_t*, size_t n) override {
+        muestras += n;
+        return true;
+    }
 };
 
 void corre(benchmark::State& estado, bool escuchado, void (*programa)()) {
@@ -27,7 +29,7 @@ void corre(benchmark::State& estado, bool escuchado, void (*programa)()) {
         conf.eco = false;
         pc::arranca_maquina(conf, escuchado ? &o : nullptr);
         programa();
-        pc::vacia_altavoz();
+        pc::reparte_sonido(pc::vacia_altavoz());
         pc::detiene_maquina();
     }
     benchmark::DoNotOptimize(o.muestras);

@@ -4,13 +4,12 @@ namespace pc {
 
 namespace {
 
-// Keys come from the script and pictures go to the capture, both handled by the machine
-// itself; so this backend only lets the virtual clock run as fast as the host can.
+// Keys come from the script and pictures go to the outputs, both handled by the machine
+// itself; so this backend takes no picture and no sound, and lets the virtual clock run as
+// fast as the host can.
 class sin_ventana final : public anfitrion {
   public:
     bool recoge_eventos(std::vector<tecla_host>&) override { return true; }
-    bool quiere_imagen() const override { return false; }
-    bool presenta(const imagen_host&) override { return false; }
     void sincroniza(int64_t) override {}
 };
 

@@ -118,6 +118,7 @@ class ventana final : public anfitrion {
 
     ~ventana() override {
         cierra_audio();
+        SDL_FreeSurface(sombra_);
         SDL_DestroyWindow(ventana_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -132,7 +133,7 @@ class ventana final : public anfitrion {
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                         e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        mostrada_.pixeles.clear();  // the window needs drawing again
+                        redibuja_ = true;
                     break;
                 case SDL_MOUSEMOTION: raton_x_ = e.motion.x, raton_y_ = e.motion.y; break;
                 case SDL_MOUSEBUTTONDOWN:
@@ -191,43 +192,51 @@ class ventana final : public anfitrion {
         return true;
     }
 
-    bool quiere_imagen() const override {
+    bool quiere_cuadro(int64_t) const override {
         return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
     }
 
     // The picture is scaled on the CPU straight into the window's surface: cheap enough at
-    // 70 frames a second, and the same on a desktop, under Xvfb or over a remote display.
-    bool presenta(const imagen_host& imagen) override {
-        // A picture the window already shows costs nothing: a still screen takes no CPU.
-        if (imagen.ancho == mostrada_.ancho && imagen.alto == mostrada_.alto &&
-            imagen.pixeles == mostrada_.pixeles)
-            return true;
-        mostrada_ = imagen;
+    // 70 frames a second, and the same on a desktop, under Xvfb or over a remote display. A
+    // picture the window already shows costs nothing: a still screen takes no CPU.
+    bool toma_cuadro(const cuadro& c) override {
+        if (!c.cambiado && !redibuja_) return ++mostrados_, true;
         SDL_Surface* s = SDL_GetWindowSurface(ventana_);
-        if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xFF0000 ||
-            s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
-            return presenta_convertida(imagen, s);
-        rectangulo r = rectangulo_en(imagen, s->w, s->h);
+        SDL_Surface* d = s && s->format->BytesPerPixel != 4 ? sombra(s) : s;
+        if (!d) return true;
+        redibuja_ = false;
+        for (int i = 0; i < 256; ++i)
+            tabla_[i] = SDL_MapRGB(d->format, componente_8bits(c.dac[i][0]),
+                                   componente_8bits(c.dac[i][1]), componente_8bits(c.dac[i][2]));
+        rectangulo r =
+            entero_ ? rectangulo_entero(c.ancho, c.alto, d->w, d->h) : rectangulo_4_3(d->w, d->h);
         rect_ = r;
-        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        pixeles_.resize(size_t(c.ancho) * size_t(c.alto));
+        for (size_t i = 0; i < pixeles_.size(); ++i) pixeles_[i] = tabla_[c.indices[i]];
+        if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
         auto* destino =
-            static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
-        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, destino, s->pitch / 4,
-                          r.ancho, r.alto);
-        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-        borra_margenes(s, r);
-        return SDL_UpdateWindowSurface(ventana_) == 0;
+            static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
+        escalador_.escala(pixeles_.data(), c.ancho, c.alto, destino, d->pitch / 4, r.ancho, r.alto);
+        if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
+        borra_margenes(d, r);
+        if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return true;
+        if (SDL_UpdateWindowSurface(ventana_) == 0) ++mostrados_;
+        return true;
     }
+
+    int64_t mostrados() const override { return mostrados_; }
+
+    bool quiere_sonido() const override { return true; }
 
     // The device plays from its own thread out of SDL's queue, kept 50 to 100 ms ahead, so the
     // picture's pacing never makes the sound stutter. It is opened at the first sound: a
     // program that never beeps never touches the host's audio.
-    void suena(const int16_t* muestras, size_t n) override {
+    bool toma_sonido(const int16_t* muestras, size_t n) override {
         if (!audio_) {
             if (sin_audio_ || std::all_of(muestras, muestras + n, [](int16_t v) { return !v; }))
-                return;
+                return true;
             abre_audio();
-            if (!audio_) return;
+            if (!audio_) return true;
         }
         constexpr size_t minimo = muestras_cola / 2, maximo = muestras_cola;
         size_t en_cola = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
@@ -238,6 +247,7 @@ class ventana final : public anfitrion {
         }
         n = std::min(n, maximo > en_cola ? maximo - en_cola : 0);  // the machine ran ahead
         if (n) SDL_QueueAudio(audio_, muestras, Uint32(n * sizeof(int16_t)));
+        return true;
     }
 
     void sincroniza(int64_t virtual_ns) override {
@@ -289,28 +299,14 @@ class ventana final : public anfitrion {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    rectangulo rectangulo_en(const imagen_host& imagen, int ancho, int alto) const {
-        return entero_ ? rectangulo_entero(imagen.ancho, imagen.alto, ancho, alto)
-                       : rectangulo_4_3(ancho, alto);
-    }
-
-    // A window surface of another pixel format: scale into a picture of our own, then let SDL
-    // convert it.
-    bool presenta_convertida(const imagen_host& imagen, SDL_Surface* s) {
-        if (!s) return false;
-        rectangulo r = rectangulo_en(imagen, s->w, s->h);
-        rect_ = r;
-        propia_.resize(size_t(r.ancho) * size_t(r.alto));
-        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, propia_.data(), r.ancho,
-                          r.ancho, r.alto);
-        SDL_Surface* fuente = SDL_CreateRGBSurfaceWithFormatFrom(
-            propia_.data(), r.ancho, r.alto, 32, r.ancho * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (!fuente) return false;
-        SDL_Rect destino{r.x, r.y, r.ancho, r.alto};
-        SDL_BlitSurface(fuente, nullptr, s, &destino);
-        SDL_FreeSurface(fuente);
-        borra_margenes(s, r);
-        return SDL_UpdateWindowSurface(ventana_) == 0;
+    // A window surface of other than 32-bit pixels: the picture is drawn into one that is,
+    // and SDL converts it.
+    SDL_Surface* sombra(SDL_Surface* s) {
+        if (!sombra_ || sombra_->w != s->w || sombra_->h != s->h) {
+            SDL_FreeSurface(sombra_);
+            sombra_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+        return sombra_;
     }
 
     static void borra_margenes(SDL_Surface* s, const rectangulo& r) {
@@ -337,8 +333,11 @@ class ventana final : public anfitrion {
     SDL_Window* ventana_;
     bool entero_;
     escalador escalador_;
-    imagen_host mostrada_;
-    std::vector<uint32_t> propia_;
+    uint32_t tabla_[256];
+    std::vector<uint32_t> pixeles_;
+    SDL_Surface* sombra_ = nullptr;
+    bool redibuja_ = true;
+    int64_t mostrados_ = 0;
     std::set<int> pulsadas_;
     rectangulo rect_{0, 0, 0, 0};
     int raton_x_ = -1, raton_y_ = -1;

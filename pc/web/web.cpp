@@ -51,41 +51,40 @@ class pagina final : public anfitrion {
         return true;
     }
 
-    bool quiere_imagen() const override { return web_visible(); }
+    bool quiere_cuadro(int64_t) const override { return web_visible(); }
 
-    // Scaled as in the window, into a picture of the canvas's size in device pixels.
-    bool presenta(const imagen_host& imagen) override {
+    // Scaled as in the window, into a picture of the canvas's size in device pixels; the
+    // colours are made as ImageData wants them, the bytes R, G, B, A.
+    bool toma_cuadro(const cuadro& c) override {
         int tamano[2];
         web_mide_lienzo(tamano);
         int ancho = tamano[0], alto = tamano[1];
-        if (ancho <= 0 || alto <= 0) return false;
+        if (ancho <= 0 || alto <= 0) return true;
         bool otro_tamano = ancho != ancho_ || alto != alto_;
-        // A still screen costs nothing.
-        if (!otro_tamano && imagen.ancho == mostrada_.ancho && imagen.alto == mostrada_.alto &&
-            imagen.pixeles == mostrada_.pixeles)
-            return true;
-        mostrada_ = imagen;
+        ++mostrados_;
+        if (!otro_tamano && !c.cambiado) return true;  // a still screen costs nothing
         if (otro_tamano) {
             ancho_ = ancho, alto_ = alto;
             lienzo_.assign(size_t(ancho) * size_t(alto), 0xFF000000u);
             rect_ = rectangulo_4_3(ancho, alto);
         }
-        // ImageData wants the bytes R, G, B, A: red and blue change places first, which the
-        // scaling, treating both alike, keeps.
-        rgba_.resize(imagen.pixeles.size());
-        for (size_t i = 0; i < rgba_.size(); ++i) {
-            uint32_t p = imagen.pixeles[i];
-            rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
-        }
-        escalador_.escala(rgba_.data(), imagen.ancho, imagen.alto,
+        tabla_rgba(c.dac, tabla_);
+        rgba_.resize(size_t(c.ancho) * size_t(c.alto));
+        for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = tabla_[c.indices[i]];
+        escalador_.escala(rgba_.data(), c.ancho, c.alto,
                           lienzo_.data() + size_t(rect_.y) * size_t(ancho) + size_t(rect_.x), ancho,
                           rect_.ancho, rect_.alto);
         web_dibuja(lienzo_.data(), ancho, alto);
         return true;
     }
 
-    void suena(const int16_t* muestras, size_t n) override {
-        if (n) web_suena(muestras, int(n));
+    int64_t mostrados() const override { return mostrados_; }
+
+    bool quiere_sonido() const override { return true; }
+
+    bool toma_sonido(const int16_t* muestras, size_t n) override {
+        web_suena(muestras, int(n));
+        return true;
     }
 
     void sincroniza(int64_t virtual_ns) override {
@@ -99,8 +98,9 @@ class pagina final : public anfitrion {
 
   private:
     escalador escalador_;
-    imagen_host mostrada_;
+    uint32_t tabla_[256];
     std::vector<uint32_t> rgba_, lienzo_;
+    int64_t mostrados_ = 0;
     int ancho_ = 0, alto_ = 0;
     rectangulo rect_{0, 0, 0, 0};
     bool en_marcha_ = false;

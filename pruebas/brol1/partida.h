@@ -128,8 +128,6 @@ class Partida : public ::testing::Test {
             if (al_refrescar_) al_refrescar_(k);
             return true;
         }
-        bool quiere_imagen() const override { return false; }
-        bool presenta(const pc::imagen_host&) override { return false; }
         void sincroniza(int64_t) override {}
 
       private:

@@ -15,8 +15,6 @@ namespace {
 class anfitrion_que_cuenta : public pc::anfitrion {
   public:
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
-    bool quiere_imagen() const override { return false; }
-    bool presenta(const pc::imagen_host&) override { return false; }
     void sincroniza(int64_t) override {
         const pc::maquina& m = pc::la_maquina();
         std::vector<uint8_t> dac(768);

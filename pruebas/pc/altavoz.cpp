@@ -33,10 +33,12 @@ class oido final : public pc::anfitrion {
   public:
     std::vector<int16_t> muestras;
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
-    bool quiere_imagen() const override { return false; }
-    bool presenta(const pc::imagen_host&) override { return false; }
     void sincroniza(int64_t) override {}
-    void suena(const int16_t* m, size_t n) override { muestras.insert(muestras.end(), m, m + n); }
+    bool quiere_sonido() const override { return true; }
+    bool toma_sonido(const int16_t* m, size_t n) override {
+        muestras.insert(muestras.end(), m, m + n);
+        return true;
+    }
 };
 
 class Altavoz : public MaquinaPrueba {
@@ -69,7 +71,7 @@ class Sonido : public MaquinaPrueba {
     }
 
     const std::vector<int16_t>& escucha() {
-        pc::vacia_altavoz();
+        pc::reparte_sonido(pc::vacia_altavoz());
         return oido_.muestras;
     }
 
@@ -407,7 +409,7 @@ TEST_F(Sonido, NoDependeDeCuandoSeSintetiza) {
         arranca_con_oido();
         for (unsigned f = 200; f < 8000; f += 3) {
             pc::sound(f);
-            if (a_menudo) pc::sintetiza_altavoz(m().ahora);
+            if (a_menudo) pc::reparte_sonido(pc::sintetiza_altavoz(m().ahora));
             espera_ns(20000);
         }
         pc::nosound();

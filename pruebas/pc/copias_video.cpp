@@ -13,13 +13,13 @@ using CopiasVideo = MaquinaPrueba;
 class anfitrion_que_mira : public pc::anfitrion {
   public:
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
-    bool quiere_imagen() const override { return true; }
-    bool presenta(const pc::imagen_host& imagen) override {
-        imagenes.push_back(imagen);
+    bool quiere_cuadro(int64_t) const override { return true; }
+    bool toma_cuadro(const pc::cuadro& c) override {
+        imagenes.emplace_back(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
         return true;
     }
     void sincroniza(int64_t) override {}
-    std::vector<pc::imagen_host> imagenes;
+    std::vector<std::vector<uint8_t>> imagenes;
 };
 
 TEST_F(CopiasVideo, UnRefrescoEnMedioDeUnaCopiaVeLaParteCopiada) {
@@ -43,9 +43,9 @@ TEST_F(CopiasVideo, UnRefrescoEnMedioDeUnaCopiaVeLaParteCopiada) {
     pc::copia_a_memoria(0xA000, 0, fuente.data(), 64000);
     EXPECT_EQ(m().ahora - inicio, 64000 * pc::coste_byte_video);
     ASSERT_EQ(host.imagenes.size(), 1u);
-    const std::vector<uint32_t>& visto = host.imagenes[0].pixeles;
-    EXPECT_EQ(visto[31999], 0xFFFFFFFFu);
-    EXPECT_EQ(visto[32000], 0xFF000000u);
+    const std::vector<uint8_t>& visto = host.imagenes[0];
+    EXPECT_EQ(visto[31999], 7);
+    EXPECT_EQ(visto[32000], 0);
 }
 
 TEST_F(CopiasVideo, LaCopiaDaLaVueltaDentroDelSegmento) {

@@ -1,6 +1,7 @@
 // The DAC's ports and its scan-out, and the display timing seen at the input status port.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "maquina_prueba.h"
@@ -107,17 +108,24 @@ TEST_F(Dac, LosSesentaYCuatroNivelesPasanAOchoBits) {
     for (int c = 0; c < 64; ++c) escribe_color(uint8_t(c), uint8_t(63 - c), uint8_t(c / 2));
     for (int i = 0; i < 64; ++i) pc::escribe_memoria(0xA000, uint16_t(i), uint8_t(i));
 
-    uint32_t tabla[256];
-    pc::tabla_colores(tabla);
-    pc::imagen_host imagen;
-    pc::vga_escanea(imagen);
+    pc::cuadro imagen;
+    pc::vga_cuadro(m().refresco, imagen);
     ASSERT_EQ(imagen.ancho, 320);
     ASSERT_EQ(imagen.alto, 200);
+    uint32_t tabla[256], rgba[256];
+    pc::tabla_argb(imagen.dac, tabla);
+    pc::tabla_rgba(imagen.dac, rgba);
     auto ocho = [](int c) { return uint32_t(std::lround(c * 255.0 / 63.0)); };
     for (int c = 0; c < 64; ++c) {
         uint32_t esperado = 0xFF000000u | ocho(c) << 16 | ocho(63 - c) << 8 | ocho(c / 2);
         EXPECT_EQ(tabla[c], esperado) << "level " << c;
-        EXPECT_EQ(imagen.pixeles[size_t(c)], esperado) << "pixel " << c;
+        EXPECT_EQ(tabla[imagen.indices[c]], esperado) << "pixel " << c;
+        uint8_t bytes[4];
+        std::memcpy(bytes, &rgba[c], 4);
+        EXPECT_EQ(bytes[0], ocho(c)) << "level " << c;
+        EXPECT_EQ(bytes[1], ocho(63 - c)) << "level " << c;
+        EXPECT_EQ(bytes[2], ocho(c / 2)) << "level " << c;
+        EXPECT_EQ(bytes[3], 255) << "level " << c;
         EXPECT_EQ(pc::componente_8bits(uint8_t(c)), ocho(c));
     }
     EXPECT_EQ(pc::componente_8bits(63), 255);

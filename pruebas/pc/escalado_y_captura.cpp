@@ -122,13 +122,14 @@ TEST(CapturaPng, EscribeUnPngIndexado) {
 class CapturaRefrescos : public MaquinaPrueba {
   protected:
     void SetUp() override {
-        pc::configuracion conf;
-        conf.captura = dir.ruta();
-        conf.captura_desde = 3;
-        conf.captura_hasta = 5;
-        arranca(conf);
+        MaquinaPrueba::SetUp();
+        std::string error;
+        captura = pc::crea_captura(dir.ruta(), 3, 5, error);
+        ASSERT_TRUE(captura) << error;
+        pc::registra_sumidero(captura.get());
     }
     aux_pc::directorio_temporal dir;
+    std::unique_ptr<pc::sumidero> captura;
 };
 
 TEST_F(CapturaRefrescos, ElRefrescoConLaPaletaDelDac) {
@@ -145,7 +146,7 @@ TEST_F(CapturaRefrescos, ElRefrescoConLaPaletaDelDac) {
     for (size_t i = 0; i < imagen.size(); ++i) imagen[i] = uint8_t(i % 320 + i / 320);
     pc::copia_a_memoria(0xA000, 0, imagen.data(), 64000);
 
-    pc::captura_refresco(5);
+    ASSERT_TRUE(pc::reparte_cuadro(5));
     aux_pc::png_leido png = aux_pc::lee_png(dir / "000005.png");
     ASSERT_TRUE(png.valido);
     EXPECT_EQ(png.ancho, 320);

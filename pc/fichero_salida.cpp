@@ -1,0 +1,167 @@
+#include "pc/fichero_salida.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+// The temporary files being written, for a second signal to remove: a fixed table, so that
+// the handler only reads memory and calls unlink.
+constexpr int ranuras = 16;
+char temporales[ranuras][PATH_MAX];
+std::atomic<bool> ocupadas[ranuras];
+
+int anota_temporal(const std::string& nombre) {
+    if (nombre.size() >= PATH_MAX) return -1;
+    for (int i = 0; i < ranuras; ++i) {
+        bool libre = false;
+        if (ocupadas[i].compare_exchange_strong(libre, true)) {
+            std::memcpy(temporales[i], nombre.c_str(), nombre.size() + 1);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void olvida_temporal(int ranura) {
+    if (ranura >= 0) ocupadas[ranura] = false;
+}
+
+volatile sig_atomic_t senal = 0;
+
+void al_recibir(int numero) {
+    if (senal) {
+        for (int i = 0; i < ranuras; ++i)
+            if (ocupadas[i]) unlink(temporales[i]);
+        _exit(128 + numero);
+    }
+    senal = numero;
+}
+
+// The process's umask, read once: setting and restoring it is the only way to learn it.
+mode_t mascara() {
+    static const mode_t m = [] {
+        mode_t v = umask(0);
+        umask(v);
+        return v;
+    }();
+    return m;
+}
+
+std::string motivo(const std::string& ruta, int numero) {
+    return ruta + ": cannot write: " + strerror(numero);
+}
+
+}  // namespace
+
+std::string ruta_absoluta(const std::string& ruta) {
+    if (ruta.empty() || ruta[0] == '/') return ruta;
+    char actual[PATH_MAX];
+    if (!getcwd(actual, sizeof actual)) return ruta;
+    return std::string(actual) + "/" + ruta;
+}
+
+bool comprueba_destino(const std::string& ruta, std::string& error) {
+    struct stat st;
+    if (lstat(ruta.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = motivo(ruta, errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    error = ruta + ": cannot write: " +
+            (S_ISDIR(st.st_mode)   ? "it is a directory"
+             : S_ISLNK(st.st_mode) ? "it is a symbolic link (name the file itself)"
+                                   : "it is not a regular file");
+    return false;
+}
+
+bool fichero_salida::abre(const std::string& ruta, std::string& error) {
+    descarta();
+    if (!comprueba_destino(ruta, error)) return false;
+    nombre_ = ruta;
+    ruta_ = ruta_absoluta(ruta);
+    size_t barra = ruta_.rfind('/');
+    temporal_ = ruta_.substr(0, barra + 1) + "." + ruta_.substr(barra + 1) + ".XXXXXX";
+    // mkstemp makes a new file with O_EXCL: nothing that stood there is followed or reused.
+    int fd = mkstemp(temporal_.data());
+    if (fd < 0) {
+        error = motivo(ruta, errno);
+        temporal_.clear();
+        return false;
+    }
+    ranura_ = anota_temporal(temporal_);
+    fchmod(fd, 0666 & ~mascara());
+    f_ = fdopen(fd, "wb");
+    if (!f_) {
+        error = motivo(ruta, errno);
+        close(fd);
+        descarta();
+        return false;
+    }
+    errno_ = 0;
+    return true;
+}
+
+bool fichero_salida::escribe(const void* datos, size_t n) {
+    if (errno_) return false;
+    if (fwrite(datos, 1, n, f_) != n) errno_ = errno ? errno : EIO;
+    return !errno_;
+}
+
+bool fichero_salida::situa(long posicion) {
+    if (errno_) return false;
+    if (fseek(f_, posicion, SEEK_SET) != 0) errno_ = errno;
+    return !errno_;
+}
+
+std::string fichero_salida::fallo() const {
+    if (!errno_ && !(f_ && ferror(f_))) return "";
+    return motivo(nombre_, errno_ ? errno_ : EIO);
+}
+
+bool fichero_salida::termina(std::string& error) {
+    if (!f_) return error = nombre_ + ": cannot write: it is not open", false;
+    if (!errno_ && (fflush(f_) != 0 || ferror(f_))) errno_ = errno ? errno : EIO;
+    if (fclose(f_) != 0 && !errno_) errno_ = errno;
+    f_ = nullptr;
+    if (!errno_ && rename(temporal_.c_str(), ruta_.c_str()) != 0) errno_ = errno;
+    if (errno_) {
+        error = motivo(nombre_, errno_);
+        descarta();
+        return false;
+    }
+    olvida_temporal(ranura_);
+    ranura_ = -1;
+    temporal_.clear();
+    return true;
+}
+
+void fichero_salida::descarta() {
+    if (f_) fclose(f_);
+    f_ = nullptr;
+    if (!temporal_.empty()) unlink(temporal_.c_str());
+    temporal_.clear();
+    olvida_temporal(ranura_);
+    ranura_ = -1;
+}
+
+void instala_senales() {
+    struct sigaction a {};
+    a.sa_handler = al_recibir;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGINT, &a, nullptr);
+    sigaction(SIGTERM, &a, nullptr);
+}
+
+int senal_recibida() { return senal; }
+
+}  // namespace pc

@@ -1,0 +1,58 @@
+// Every file the host writes (captures, recordings, sound, the converter's pictures) goes
+// through here: it is made fresh under a random name of its own beside the target, never
+// following a link, and takes the target's name only when it is whole. A file not finished is
+// removed, whatever way the run ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace pc {
+
+class fichero_salida {
+  public:
+    fichero_salida() = default;
+    ~fichero_salida() { descarta(); }
+    fichero_salida(const fichero_salida&) = delete;
+    fichero_salida& operator=(const fichero_salida&) = delete;
+
+    // Makes the temporary file. Refused, with the reason in `error`: a target that exists and
+    // is not a regular file, a folder that cannot be written.
+    bool abre(const std::string& ruta, std::string& error);
+    bool abierto() const { return f_ != nullptr; }
+    FILE* flujo() const { return f_; }
+    const std::string& ruta() const { return ruta_; }
+    const std::string& nombre() const { return nombre_; }
+
+    // False once any write has failed; the first failure's reason is kept for `termina`.
+    bool escribe(const void* datos, size_t n);
+    bool situa(long posicion);
+    // Writes out what is buffered, gives the file the usual permissions and renames it into
+    // place. On failure the temporary file is removed and `error` names the target.
+    bool termina(std::string& error);
+    // Removes the temporary file, if there is one.
+    void descarta();
+    // The reason of a failed write so far, naming the target; empty while all is well.
+    std::string fallo() const;
+
+  private:
+    std::string nombre_;           // as the user gave it, for messages
+    std::string ruta_, temporal_;  // absolute, so that a change of directory does not matter
+    FILE* f_ = nullptr;
+    int errno_ = 0;
+    int ranura_ = -1;  // in the list of temporaries that a second signal removes
+};
+
+// Whether `ruta` could be written: it is missing or a regular file (not a link, a folder or a
+// device). The absolute name is what two outputs are compared by.
+bool comprueba_destino(const std::string& ruta, std::string& error);
+std::string ruta_absoluta(const std::string& ruta);
+
+// SIGINT and SIGTERM end the run at the next refresh, as if it stopped there, so that every
+// output is finished; a second one removes the temporary files and exits at once.
+void instala_senales();
+// The signal received, or 0.
+int senal_recibida();
+
+}  // namespace pc

@@ -1,0 +1,57 @@
+// The sinks: each refresh's picture is made once, only when some sink wants it, and handed to
+// each one with whether it changed since that sink's last one; the sound goes the same way.
+#include <cstdio>
+
+#include "pc/maquina.h"
+
+namespace pc {
+
+namespace {
+
+bool falla(maquina& m, maquina::sumidero_registrado& r) {
+    fprintf(stderr, "%s: %s\n", m.conf.titulo.c_str(), r.s->error().c_str());
+    r.s = nullptr;  // it has removed its file; it takes nothing more
+    return false;
+}
+
+}  // namespace
+
+void registra_sumidero(sumidero* s) {
+    maquina& m = la_maquina();
+    m.sumideros.push_back({s});
+    m.oido = m.oido || s->quiere_sonido();
+}
+
+bool reparte_cuadro(int64_t k) {
+    maquina& m = la_maquina();
+    bool hecho = false, bien = true;
+    for (auto& r : m.sumideros) {
+        if (!r.s || !r.s->quiere_cuadro(k)) continue;
+        if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
+        m.imagen.cambiado = r.visto != m.vga.generacion;
+        r.visto = m.vga.generacion;
+        if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
+    }
+    return bien;
+}
+
+bool reparte_sonido(const std::vector<int16_t>& muestras) {
+    maquina& m = la_maquina();
+    bool bien = true;
+    if (muestras.empty()) return true;
+    for (auto& r : m.sumideros)
+        if (r.s && r.s->quiere_sonido() && !r.s->toma_sonido(muestras.data(), muestras.size()))
+            bien = falla(m, r);
+    return bien;
+}
+
+bool termina_sumideros() {
+    maquina& m = la_maquina();
+    bool bien = true;
+    for (auto& r : m.sumideros)
+        if (r.s && !r.s->termina()) bien = falla(m, r);
+    m.sumideros.clear();
+    return bien;
+}
+
+}  // namespace pc
