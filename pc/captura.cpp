@@ -14,16 +14,27 @@ namespace pc {
 
 namespace {
 
+// The bytes go through the output file, which keeps the reason of a failed write.
+void escribe_bytes(png_structp png, png_bytep datos, size_t n) {
+    if (!static_cast<fichero_salida*>(png_get_io_ptr(png))->escribe(datos, n))
+        png_error(png, "write error");
+}
+
+void sin_vaciado(png_structp) {}
+
+// A failure is told once, by the caller, naming the file.
+void calla(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // libpng reports errors by longjmp, so this part owns no C++ objects of its own.
-bool codifica_png(FILE* f, int ancho, int alto, const uint8_t* indices,
+bool codifica_png(fichero_salida& f, int ancho, int alto, const uint8_t* indices,
                   const uint8_t paleta[256][3]) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, calla, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &f, escribe_bytes, sin_vaciado);
     png_set_IHDR(png, info, png_uint_32(ancho), png_uint_32(alto), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colores[256];
@@ -91,7 +102,7 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
                           const uint8_t paleta[256][3], std::string& error) {
     fichero_salida f;
     if (!f.abre(ruta, error)) return false;
-    if (!codifica_png(f.flujo(), ancho, alto, indices, paleta)) {
+    if (!codifica_png(f, ancho, alto, indices, paleta)) {
         error = f.fallo().empty() ? ruta + ": cannot write the PNG" : f.fallo();
         return false;
     }

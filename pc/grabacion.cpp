@@ -92,6 +92,7 @@ class grabacion final : public sumidero {
         ancho_ = c.ancho, alto_ = c.alto;
         static const char bucle[] = "NETSCAPE2.0";
         uint8_t veces[3] = {1, 0, 0};
+        EGifSetGifVersion(gif_, true);  // frame delays and the loop are GIF89a's
         return EGifPutScreenDesc(gif_, ancho_, alto_, 8, 0, nullptr) == GIF_OK &&
                EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
                EGifPutExtensionBlock(gif_, 11, bucle) == GIF_OK &&

@@ -361,6 +361,8 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
     // The window's own framebuffer (shared memory on X11), not one kept through a GL renderer,
     // which without a GPU costs a whole core in a software rasteriser.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM are the host's: they end the run with every output finished.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

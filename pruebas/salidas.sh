@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The outputs (--capture, --record, --wav) whatever way a run ends: refused at the start, a
+# write that fails (a file size limit standing in for a full disk, a capture whose name is a
+# directory), Esc, --frames, SIGINT and SIGTERM. For each: the status, the message, no
+# temporary file left, and every output there is complete (parsed back). The signal rows run
+# brol1 in a window, in real time, so that they need a display (./check starts Xvfb).
+# Usage: salidas.sh BIN DATA
+set -u
+bin=$(cd "$1" && pwd)
+datos=$(cd "$2" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fallos=0
+falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
+
+# Past the title (Enter), into the level, and Esc there: brol1 fades out and ends with 0.
+printf '2 enter down\n4 enter up\n' > "$tmp/al_nivel.teclas"
+printf '2 enter down\n4 enter up\n1650 esc down\n1652 esc up\n' > "$tmp/esc.teclas"
+
+# comprueba KIND PATH: PATH is absent or a complete output of its kind, and its folder holds
+# no temporary file.
+comprueba() {
+    /usr/bin/python3 - "$@" <<'PY'
+import os, struct, sys
+from PIL import Image
+
+tipo, ruta = sys.argv[1], sys.argv[2]
+carpeta = ruta if tipo == "capture" else os.path.dirname(ruta)
+sobras = [n for n in os.listdir(carpeta) if n.startswith(".")] if os.path.isdir(carpeta) else []
+if sobras:
+    sys.exit("left behind: " + " ".join(sobras))
+if tipo == "capture":
+    for n in sorted(os.listdir(ruta)) if os.path.isdir(ruta) else []:
+        if os.path.isdir(os.path.join(ruta, n)):
+            continue
+        with Image.open(os.path.join(ruta, n)) as im:
+            im.load()
+            if im.mode != "P" or im.size not in ((320, 200), (640, 400)):
+                sys.exit(f"{n}: {im.mode} {im.size}")
+elif os.path.isfile(ruta) and tipo == "gif":
+    datos = open(ruta, "rb").read()
+    if not datos.startswith(b"GIF89a") or not datos.endswith(b"\x3b"):
+        sys.exit("the GIF has no header or no trailer")
+    with Image.open(ruta) as im:
+        for i in range(getattr(im, "n_frames", 1)):
+            im.seek(i)
+            im.load()
+elif os.path.isfile(ruta) and tipo == "wav":
+    datos = open(ruta, "rb").read()
+    riff, datos_n = struct.unpack_from("<I", datos, 4)[0], struct.unpack_from("<I", datos, 40)[0]
+    if datos[:4] != b"RIFF" or riff != len(datos) - 8 or datos_n != len(datos) - 44:
+        sys.exit(f"the WAV's header says {riff} and {datos_n} bytes for {len(datos)}")
+PY
+}
+
+# caso NAME KIND STATUS MESSAGE EXISTS [ulimit -f KB] -- ARGS: one run of brol1 headless.
+# EXISTS is yes when the output must be there, no when it must not, - when it is not made.
+caso() {
+    local nombre=$1 tipo=$2 esperado=$3 mensaje=$4 existe=$5 limite=$6
+    shift 7
+    local dir=$tmp/$nombre salida estado
+    mkdir -p "$dir"
+    local objetivo=$dir/salida
+    [ "$tipo" = gif ] && objetivo=$dir/salida.gif
+    [ "$tipo" = wav ] && objetivo=$dir/salida.wav
+    local opcion=(--capture "$objetivo" --capture-range 1560:1600)
+    [ "$tipo" = gif ] && opcion=(--record "$objetivo" --capture-range 1400:1700)
+    [ "$tipo" = wav ] && opcion=(--wav "$objetivo")
+    [ "$tipo" = ninguno ] && opcion=()
+    salida=$(cd "$dir" && trap '' XFSZ && ulimit -f "$limite" &&
+        "$bin/brol1" --headless --data "$datos" "${opcion[@]}" "$@" 2>&1 >/dev/null)
+    estado=$?
+    [ "$estado" -eq "$esperado" ] || falla "$nombre: status $estado, not $esperado ($salida)"
+    [[ "$salida" == *"$mensaje"* ]] || falla "$nombre: the message '$salida' lacks '$mensaje'"
+    local error
+    error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "$nombre: $error"
+    if [ "$existe" = yes ] && [ ! -e "$objetivo" ]; then falla "$nombre: no output"; fi
+    if [ "$existe" = no ] && [ -e "$objetivo" ] && [ "$tipo" != capture ]; then
+        falla "$nombre: an output was left"
+    fi
+    if [ "$existe" = no ] && [ -d "$objetivo" ] && [ -n "$(ls -A "$objetivo")" ]; then
+        falla "$nombre: captures were written"
+    fi
+}
+
+sin=unlimited
+for tipo in capture gif wav; do
+    # Refused at the start: by another option, or because the output's name is a directory.
+    caso "$tipo-datos" "$tipo" 2 "--data" no $sin -- --data "$tmp/no-such-dir"
+    mkdir -p "$tmp/$tipo-carpeta/salida.gif" "$tmp/$tipo-carpeta/salida.wav"
+    [ "$tipo" = capture ] && touch "$tmp/$tipo-carpeta/salida"
+    caso "$tipo-carpeta" "$tipo" 2 "salida" - $sin -- --frames 10
+    [ "$tipo" = capture ] || [ -d "$tmp/$tipo-carpeta/salida.$tipo" ] || falla "$tipo-carpeta: the directory went"
+    # The ends a run can have: all outputs whole.
+    caso "$tipo-esc" "$tipo" 0 "" yes $sin -- --keys "$tmp/esc.teclas"
+    caso "$tipo-frames" "$tipo" 124 "" yes $sin -- --keys "$tmp/al_nivel.teclas" --frames 1620
+    # A write that fails partway: status 1, one message naming the file, no partial file.
+    caso "$tipo-lleno" "$tipo" 1 "cannot write: File too large" no 4 -- \
+        --keys "$tmp/al_nivel.teclas" --frames 1700
+done
+# A capture that finds a directory where a picture goes fails there.
+mkdir -p "$tmp/capture-ocupada/salida/001570.png"
+caso capture-ocupada capture 1 "001570.png: cannot write: it is a directory" yes $sin -- \
+    --keys "$tmp/al_nivel.teclas" --frames 1620
+[ -e "$tmp/capture-ocupada/salida/001569.png" ] || falla "capture-ocupada: the earlier pictures were not kept"
+
+# Two outputs that name one file, and outputs that are not regular files.
+caso mismo ninguno 2 "name the same file" no $sin -- --record "$tmp/x" --wav "$tmp/x"
+ln -s "$tmp/objetivo" "$tmp/enlace.wav"
+echo "keep me" > "$tmp/objetivo"
+caso enlace ninguno 2 "symbolic link" no $sin -- --wav "$tmp/enlace.wav" --frames 10
+[ "$(cat "$tmp/objetivo")" = "keep me" ] || falla "enlace: the link's target was written"
+mkfifo "$tmp/tuberia.wav"
+caso tuberia ninguno 2 "not a regular file" no $sin -- --wav "$tmp/tuberia.wav" --frames 10
+[ -p "$tmp/tuberia.wav" ] || falla "tuberia: the FIFO was replaced"
+if [ "$(id -u)" -eq 0 ] && mknod "$tmp/nulo.wav" c 1 3 2>/dev/null; then
+    caso nulo ninguno 2 "not a regular file" no $sin -- --wav "$tmp/nulo.wav" --frames 10
+    [ -c "$tmp/nulo.wav" ] || falla "nulo: the device node was replaced"
+fi
+# A recording with no frame is no GIF.
+caso sin-cuadros gif 124 "no refresh was recorded" no $sin -- --frames 0
+
+# SIGINT and SIGTERM end a run in a window as if it stopped there: every output finished.
+if [ -n "${DISPLAY:-}" ]; then
+    for senal in INT TERM; do
+        dir=$tmp/senal-$senal
+        mkdir -p "$dir/capturas"
+        (cd "$dir" && exec "$bin/brol1" --data "$datos" --keys "$tmp/al_nivel.teclas" \
+            --capture capturas --capture-range 0:400 --record salida.gif --wav salida.wav \
+            > /dev/null 2> "$dir/error") &
+        pid=$!
+        sleep 3
+        kill -"$senal" "$pid"
+        wait "$pid"
+        estado=$?
+        esperado=$((128 + $(kill -l "$senal")))
+        [ "$estado" -eq "$esperado" ] || falla "SIG$senal: status $estado, not $esperado: $(cat "$dir/error")"
+        for tipo in capture gif wav; do
+            objetivo=$dir/capturas
+            [ "$tipo" = gif ] && objetivo=$dir/salida.gif
+            [ "$tipo" = wav ] && objetivo=$dir/salida.wav
+            [ -e "$objetivo" ] || falla "SIG$senal: no $tipo output"
+            error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "SIG$senal: $tipo: $error"
+        done
+        [ -n "$(ls "$dir/capturas")" ] || falla "SIG$senal: no capture was written"
+    done
+else
+    echo "no X display: the signal rows were not run"
+fi
+
+[ "$fallos" -eq 0 ] && echo "all output checks passed"
+exit $((fallos > 0))
