@@ -33,6 +33,8 @@ class Partida : public ::testing::Test {
     uint32_t vector_9_al_final = 0;
     std::string salida;
     std::vector<uint8_t> paleta_brol1;  // the level's palette as the DAC shows it
+    // Pictures the machine called unchanged though they differed from the one before.
+    int cambios_no_dichos = 0;
 
     std::filesystem::path antes;
 
@@ -41,6 +43,7 @@ class Partida : public ::testing::Test {
         std::filesystem::current_path(BROL_DATOS);
     }
     void TearDown() override {
+        EXPECT_EQ(cambios_no_dichos, 0) << "a picture changed with nothing to say so";
         pc::detiene_maquina();
         std::filesystem::current_path(antes);
     }
@@ -130,7 +133,18 @@ class Partida : public ::testing::Test {
         }
         void sincroniza(int64_t) override {}
 
+        // Every picture, to check the machine's word that one is the same as the last.
+        bool quiere_cuadro(int64_t) const override { return true; }
+        bool toma_cuadro(const pc::cuadro& c) override {
+            std::vector<uint8_t> visto(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
+            visto.insert(visto.end(), &c.dac[0][0], &c.dac[0][0] + 768);
+            if (!c.cambiado && visto != anterior_) ++p_.cambios_no_dichos;
+            anterior_.swap(visto);
+            return true;
+        }
+
       private:
+        std::vector<uint8_t> anterior_;
         Partida& p_;
         std::vector<pulsacion> teclas_;
         int64_t tras_nivel_;
