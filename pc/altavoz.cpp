@@ -16,6 +16,8 @@
 
 namespace pc {
 
+estado_altavoz* altavoz_actual = nullptr;
+
 namespace {
 
 constexpr int64_t amplitud = 8000;
@@ -216,7 +218,7 @@ void aplica(sintesis_altavoz& s, const cambio_altavoz& c, int64_t tick) {
 
 // Sums the steps into the samples before `hasta`.
 void entrega(maquina& m, int64_t hasta) {
-    sintesis_altavoz& s = m.altavoz.sintesis;
+    sintesis_altavoz& s = altavoz().sintesis;
     if (hasta <= s.base) return;
     size_t n = size_t(hasta - s.base);
     if (s.diferencias.size() < n) s.diferencias.resize(n, 0);
@@ -232,7 +234,7 @@ void entrega(maquina& m, int64_t hasta) {
 
 const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
     maquina& m = la_maquina();
-    estado_altavoz& a = m.altavoz;
+    estado_altavoz& a = altavoz();
     sintesis_altavoz& s = a.sintesis;
     s.muestras.clear();
     if (!m.oido) {  // nobody listens
@@ -255,14 +257,16 @@ const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
 }
 
 void anota(maquina& m, uint16_t puerto, uint8_t valor, bool escritura) {
-    if (m.conf.registra_altavoz) m.altavoz.registro.push_back({m.ahora, puerto, valor, escritura});
+    if (m.conf.registra_altavoz) altavoz().registro.push_back({m.ahora, puerto, valor, escritura});
 }
 
 }  // namespace
 
-void altavoz_escribe_puerto(uint16_t puerto, uint8_t valor) {
+namespace {
+
+void escribe(uint16_t puerto, uint8_t valor) {
     maquina& m = la_maquina();
-    estado_altavoz& a = m.altavoz;
+    estado_altavoz& a = altavoz();
     if (puerto == 0x43) {
         anota(m, puerto, valor, true);
         // Channel 2's mode; a latch command (access 0) is only for reading the count back.
@@ -291,13 +295,20 @@ void altavoz_escribe_puerto(uint16_t puerto, uint8_t valor) {
     a.cambios.push_back({m.ahora, cambio_altavoz::cuenta, a.divisor});
 }
 
-void altavoz_escribe_61(uint8_t valor) {
+}  // namespace
+
+void instala_altavoz() {
+    altavoz_actual = monta<estado_altavoz>();
+    registra_puertos(0x40, 0x43, nullptr, escribe);  // the counts are not read back
+}
+
+void altavoz_pon_puerta(uint8_t valor) {
     maquina& m = la_maquina();
     anota(m, 0x61, valor, true);
     uint8_t bits = valor & 3;
-    if (bits == m.altavoz.bits) return;
-    m.altavoz.bits = bits;
-    m.altavoz.cambios.push_back({m.ahora, cambio_altavoz::bits, bits});
+    if (bits == altavoz().bits) return;
+    altavoz().bits = bits;
+    altavoz().cambios.push_back({m.ahora, cambio_altavoz::bits, bits});
 }
 
 uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor) {

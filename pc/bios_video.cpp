@@ -8,14 +8,13 @@ namespace pc {
 
 namespace {
 
-uint8_t* datos_bios() { return &la_maquina().memoria[0x400]; }
-uint8_t* posicion_cursor(uint8_t pagina) { return datos_bios() + 0x50 + 2 * (pagina & 7); }
+uint8_t* posicion_cursor(uint8_t pagina) { return datos_bios() + bda::cursores + 2 * (pagina & 7); }
 
 void copia_dac(registros& r, bool leer) {
     maquina& m = la_maquina();
     uint8_t* tabla = &m.memoria[lineal(r.es, r.dx)];
     for (unsigned i = 0; i < r.cx; ++i) {
-        uint8_t* c = m.vga.dac[(r.bx + i) & 0xFF];
+        uint8_t* c = vga().dac[(r.bx + i) & 0xFF];
         for (int k = 0; k < 3; ++k) {
             if (leer)
                 tabla[3 * i + k] = c[k];
@@ -26,7 +25,7 @@ void copia_dac(registros& r, bool leer) {
 }
 
 void servicio_dac(registros& r) {
-    estado_vga& v = la_maquina().vga;
+    estado_vga& v = vga();
     switch (r.al()) {
         case 0x10: {
             uint8_t* c = v.dac[r.bx & 0xFF];
@@ -54,45 +53,43 @@ void servicio_dac(registros& r) {
 
 void selecciona_pagina(uint8_t pagina) {
     maquina& m = la_maquina();
-    if (m.vga.modo == 0x13 || pagina > 7) return;  // mode 19 has a single page
-    m.vga.pagina = pagina;
+    if (vga().modo == 0x13 || pagina > 7) return;  // mode 19 has a single page
+    vga().pagina = pagina;
     uint16_t inicio = uint16_t(pagina * 4096);
-    uint8_t* bda = datos_bios();
-    bda[0x62] = pagina;
-    bda[0x4E] = inicio & 0xFF, bda[0x4F] = inicio >> 8;
+    pon_bda(bda::pagina, pagina);
+    pon_palabra_bda(bda::inicio_pagina, inicio);
 }
 
 // Scrolls the whole screen up one line and blanks the new bottom line.
 void sube_pantalla() {
     maquina& m = la_maquina();
-    if (m.vga.modo == 0x13) {
+    if (vga().modo == 0x13) {
         uint8_t* fb = &m.memoria[0xA0000];
         std::memmove(fb, fb + 8 * 320, 192 * 320);
         std::memset(fb + 192 * 320, 0, 8 * 320);
         return;
     }
-    uint8_t* texto = &m.memoria[0xB8000 + datos_bios()[0x62] * 4096];
+    uint8_t* texto = &m.memoria[0xB8000 + lee_bda(bda::pagina) * 4096];
     std::memmove(texto, texto + 160, 24 * 160);
     for (int i = 0; i < 80; ++i) texto[24 * 160 + 2 * i] = ' ', texto[24 * 160 + 2 * i + 1] = 7;
 }
 
 void dibuja_caracter(uint8_t c, uint8_t col, uint8_t fila, uint8_t color) {
     maquina& m = la_maquina();
-    if (m.vga.modo == 0x13) {
+    if (vga().modo == 0x13) {
         for (int y = 0; y < 8; ++y) {
             uint8_t bits = fuente_8x8[c][y];
             uint8_t* p = &m.memoria[0xA0000 + (fila * 8 + y) * 320 + col * 8];
             for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? color : 0;
         }
     } else {
-        m.memoria[0xB8000 + datos_bios()[0x62] * 4096 + 2 * (fila * 80 + col)] = c;
+        m.memoria[0xB8000 + lee_bda(bda::pagina) * 4096 + 2 * (fila * 80 + col)] = c;
     }
 }
 
 void teletipo(uint8_t c, uint8_t color) {
-    uint8_t* bda = datos_bios();
-    uint8_t columnas = la_maquina().vga.modo == 0x13 ? 40 : 80;
-    uint8_t* cur = posicion_cursor(bda[0x62]);
+    uint8_t columnas = vga().modo == 0x13 ? 40 : 80;
+    uint8_t* cur = posicion_cursor(lee_bda(bda::pagina));
     uint8_t col = cur[0], fila = cur[1];
     switch (c) {
         case 7: break;  // the bell: the speaker is not involved here
@@ -123,10 +120,12 @@ void bios_escribe_caracter(uint8_t c) {
 
 void bios_video(registros& r) {
     vga_toca();  // most services change what is shown
-    uint8_t* bda = datos_bios();
     switch (r.ah()) {
         case 0x00: vga_fija_modo(r.al()); break;
-        case 0x01: bda[0x61] = r.cx >> 8, bda[0x60] = r.cx & 0xFF; break;
+        case 0x01:
+            pon_bda(bda::inicio_cursor, uint8_t(r.cx >> 8));
+            pon_bda(bda::fin_cursor, uint8_t(r.cx));
+            break;
         case 0x02: {
             uint8_t* cur = posicion_cursor(r.bh());
             cur[0] = r.dx & 0xFF, cur[1] = r.dx >> 8;
@@ -135,14 +134,14 @@ void bios_video(registros& r) {
         case 0x03: {
             const uint8_t* cur = posicion_cursor(r.bh());
             r.dx = uint16_t((cur[1] << 8) | cur[0]);
-            r.cx = uint16_t((bda[0x61] << 8) | bda[0x60]);
+            r.cx = uint16_t((lee_bda(bda::inicio_cursor) << 8) | lee_bda(bda::fin_cursor));
             break;
         }
         case 0x05: selecciona_pagina(r.al()); break;
         case 0x0E: teletipo(r.al(), r.bl()); break;
         case 0x0F:
-            r.ax = uint16_t((bda[0x4A] << 8) | bda[0x49]);
-            r.bx = uint16_t((bda[0x62] << 8) | (r.bx & 0xFF));
+            r.ax = uint16_t((lee_bda(bda::columnas) << 8) | lee_bda(bda::modo_video));
+            r.bx = uint16_t((lee_bda(bda::pagina) << 8) | (r.bx & 0xFF));
             break;
         case 0x10: servicio_dac(r); break;
         default: break;

@@ -53,13 +53,9 @@ void coloca_estaticos(maquina& m) {
     for (auto [dato, tamano] : reinicios()) std::memset(dato, 0, tamano);
 }
 
-void prepara_datos_bios(maquina& m) {
-    auto pon = [&](uint16_t off, uint16_t v) {
-        m.memoria[0x400 + off] = v & 0xFF;
-        m.memoria[0x401 + off] = v >> 8;
-    };
-    pon(0x10, 0x0021);  // equipment: a floppy drive, 80 x 25 colour display
-    pon(0x13, 640);     // conventional memory in KB
+void prepara_datos_bios() {
+    pon_palabra_bda(bda::equipo, 0x0021);  // a floppy drive, 80 x 25 colour display
+    pon_palabra_bda(bda::memoria_kb, 640);
 }
 
 }  // namespace
@@ -86,6 +82,17 @@ uint16_t desplazamiento_cercano(const void* p) {
 
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
 
+uint8_t* datos_bios() { return &actual->memoria[0x400]; }
+
+void guarda_dispositivo(std::unique_ptr<dispositivo> d) {
+    actual->dispositivos.push_back(std::move(d));
+}
+
+void pon_vector(uint8_t numero, uint32_t direccion) {
+    for (int i = 0; i < 4; ++i)
+        actual->memoria[size_t(4 * numero + i)] = uint8_t(direccion >> (8 * i));
+}
+
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
     uint32_t dir = (uint32_t(segmento) << 16) | desplazamiento;
     actual->rutinas[dir].con_registros = s;
@@ -102,26 +109,14 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);
     coloca_estaticos(m);
 
-    auto vector = [&](int n, uint32_t dir) {
-        for (int i = 0; i < 4; ++i) m.memoria[size_t(4 * n + i)] = uint8_t(dir >> (8 * i));
-    };
-    // Every vector starts at an IRET; the BIOS fills in its own.
+    // Every vector starts at an IRET; the BIOS and the drivers fill in their own.
     uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
-    for (int i = 0; i < 256; ++i) vector(i, iret);
-    vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
-    vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
-    vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
-    uint32_t multiplex;
-    inicia_xms(&multiplex);
-    vector(0x2F, multiplex);
-    uint32_t raton = iret;
-    inicia_raton(&raton);
-    vector(0x33, raton);
-
-    prepara_datos_bios(m);
-    inicia_teclado();
-    inicia_vga();
-    vga_fija_modo(3);
+    for (int i = 0; i < 256; ++i) pon_vector(uint8_t(i), iret);
+    pon_vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
+    pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
+    pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
+    prepara_datos_bios();
+    instala_dispositivos();
     m.proximo = 0;  // refresh 0 comes with the first call
     if (host) registra_sumidero(host);
 }
@@ -135,7 +130,7 @@ void detiene_maquina() {
 void entra() {
     maquina& m = *actual;
     ++m.llamadas;
-    if (m.interrupciones && m.pic.pedidas) atiende_interrupciones();
+    if (m.interrupciones && pic().pedidas) atiende_interrupciones();
 }
 
 namespace {
@@ -165,11 +160,12 @@ uint32_t lee_vector(int n) {
 void atiende_interrupciones() {
     maquina& m = *actual;
     while (m.interrupciones) {
-        uint8_t listas = m.pic.pedidas & ~m.pic.mascara;
-        if (!listas || m.pic.en_servicio) return;
+        estado_pic& p = pic();
+        uint8_t listas = p.pedidas & ~p.mascara;
+        if (!listas || p.en_servicio) return;
         int irq = __builtin_ctz(listas);
-        m.pic.pedidas &= ~(1u << irq);
-        m.pic.en_servicio |= 1u << irq;
+        p.pedidas &= uint8_t(~(1u << irq));
+        p.en_servicio |= uint8_t(1u << irq);
         rutina& r = busca_rutina(lee_vector(8 + irq));
         m.interrupciones = false;
         try {
@@ -226,22 +222,6 @@ uint32_t registra_rutina(void (*r)()) {
     m.proxima_rutina += 0x10;
     m.rutinas[dir].simple = r;
     return dir;
-}
-
-void pic_escribe_puerto(uint16_t puerto, uint8_t valor) {
-    maquina& m = *actual;
-    if (puerto == 0x20) {
-        if (valor == 0x20 && m.pic.en_servicio) {  // non-specific EOI: the highest in service
-            m.pic.en_servicio &= uint8_t(m.pic.en_servicio - 1);
-            teclado_carga();  // the controller may pass on the keyboard's next byte now
-        }
-    } else if (puerto == 0x21) {
-        m.pic.mascara = valor;
-    }
-}
-
-uint8_t pic_lee_puerto(uint16_t puerto) {
-    return puerto == 0x21 ? actual->pic.mascara : actual->pic.pedidas;
 }
 
 }  // namespace pc

@@ -11,7 +11,9 @@ namespace {
 bool es_video(uint32_t dir) { return dir >= 0xA0000 && dir < 0xC0000; }
 
 // The BIOS data area's video part (mode, page, cursor): what the text screen shows.
-bool es_video_bios(uint32_t dir, uint32_t n) { return dir < 0x467 && dir + n > 0x449; }
+bool es_video_bios(uint32_t dir, uint32_t n) {
+    return dir < 0x400u + bda::fin_video && dir + n > 0x400u + bda::inicio_video;
+}
 
 // A block copy through the video window runs at bus speed, so a refresh that falls inside it
 // sees the bytes copied so far, as a monitor would.

@@ -1,18 +1,23 @@
-// The I/O bus: each port goes to the device that answers it.
+// The I/O bus: each port goes to the device that registered it, and a loop that does nothing
+// but read one port and keeps getting the same value lets the clock jump to when it changes.
 #include "pc/maquina.h"
 
 namespace pc {
 
+void registra_puertos(uint16_t primero, uint16_t ultimo, lector_puerto lee, escritor_puerto escribe,
+                      cambio_puerto cambio) {
+    maquina& m = la_maquina();
+    if (m.puertos.empty()) m.puertos.push_back({nullptr, nullptr, nullptr});
+    if (m.dueno_puerto.empty()) m.dueno_puerto.assign(0x10000, 0);
+    m.puertos.push_back({lee, escribe, cambio});
+    for (uint32_t p = primero; p <= ultimo; ++p) m.dueno_puerto[p] = uint8_t(m.puertos.size() - 1);
+}
+
 namespace {
 
-bool de_vga(uint16_t puerto) { return (puerto >= 0x3C0 && puerto <= 0x3CF) || puerto == 0x3DA; }
-
-uint8_t lee_dispositivo(uint16_t puerto) {
-    if (de_vga(puerto)) return vga_lee_puerto(puerto);
-    if (puerto == 0x60 || puerto == 0x64) return teclado_lee_puerto(puerto);
-    if (puerto == 0x61) return altavoz_anota_lectura(puerto, teclado_lee_puerto(puerto));
-    if (puerto == 0x20 || puerto == 0x21) return pic_lee_puerto(puerto);
-    return 0xFF;  // nothing on the bus
+const maquina::puertos_dispositivo* dueno(maquina& m, uint16_t puerto) {
+    uint8_t d = m.dueno_puerto.empty() ? 0 : m.dueno_puerto[puerto];
+    return d ? &m.puertos[d] : nullptr;
 }
 
 }  // namespace
@@ -21,13 +26,13 @@ uint8_t lee_puerto(uint16_t puerto) {
     entra();
     maquina& m = la_maquina();
     avanza(coste_puerto);
-    uint8_t v = lee_dispositivo(puerto);
-    // A loop that does nothing but read this port and keeps getting the same value: the
-    // clock jumps to the moment the value changes instead of burning the host's CPU.
-    if (puerto == 0x3DA && m.puerto_sondeo == puerto && m.llamada_sondeo + 1 == m.llamadas &&
+    const maquina::puertos_dispositivo* d = dueno(m, puerto);
+    if (!d || !d->lee) return 0xFF;  // nothing on the bus
+    uint8_t v = d->lee(puerto);
+    if (d->cambio && m.puerto_sondeo == puerto && m.llamada_sondeo + 1 == m.llamadas &&
         m.valor_sondeo == v) {
-        avanza_hasta(vga_proximo_cambio(m.ahora));
-        v = lee_dispositivo(puerto);
+        avanza_hasta(d->cambio(puerto, m.ahora));
+        v = d->lee(puerto);
     }
     m.puerto_sondeo = puerto;
     m.llamada_sondeo = m.llamadas;
@@ -37,16 +42,10 @@ uint8_t lee_puerto(uint16_t puerto) {
 
 void escribe_puerto(uint16_t puerto, uint8_t valor) {
     entra();
+    maquina& m = la_maquina();
     avanza(coste_puerto);
-    if (de_vga(puerto)) {
-        vga_escribe_puerto(puerto, valor);
-    } else if (puerto >= 0x40 && puerto <= 0x43) {
-        altavoz_escribe_puerto(puerto, valor);
-    } else if (puerto == 0x60 || puerto == 0x61 || puerto == 0x64) {
-        teclado_escribe_puerto(puerto, valor);
-    } else if (puerto == 0x20 || puerto == 0x21) {
-        pic_escribe_puerto(puerto, valor);
-    }
+    const maquina::puertos_dispositivo* d = dueno(m, puerto);
+    if (d && d->escribe) d->escribe(puerto, valor);
 }
 
 }  // namespace pc

@@ -8,6 +8,8 @@
 
 namespace pc {
 
+estado_raton* raton_actual = nullptr;
+
 namespace {
 
 constexpr uint16_t seg_driver = 0x0290;
@@ -27,7 +29,7 @@ void reinicia(estado_raton& r) {
 }
 
 void servicio(registros& regs) {
-    estado_raton& r = la_maquina().raton;
+    estado_raton& r = raton();
     if (regs.ax != 3) vga_toca();  // all but the position read may change the cursor shown
     switch (regs.ax) {
         case 0:
@@ -61,33 +63,31 @@ void servicio(registros& regs) {
 
 }  // namespace
 
-void inicia_raton(uint32_t* vector_33) {
-    maquina& m = la_maquina();
-    m.raton = estado_raton{};
-    reinicia(m.raton);
+void instala_raton() {
+    reinicia(*(raton_actual = monta<estado_raton>()));
     uint32_t dir = registra_servicio(seg_driver, dir_servicio, servicio);
-    if (m.conf.raton) *vector_33 = dir;
+    if (la_maquina().conf.raton) pon_vector(0x33, dir);
 }
 
 void raton_mueve(int x, int y) {
-    estado_raton& r = la_maquina().raton;
+    estado_raton& r = raton();
     x = std::clamp(x, 0, 639), y = std::clamp(y, 0, 199);
     if ((x != r.x || y != r.y) && cursor_visible()) vga_toca();
     r.x = x, r.y = y;
 }
 
 void raton_boton(int boton, bool pulsado) {
-    estado_raton& r = la_maquina().raton;
+    estado_raton& r = raton();
     uint16_t bit = uint16_t(1u << boton);
     r.botones = pulsado ? uint16_t(r.botones | bit) : uint16_t(r.botones & ~bit);
 }
 
-bool cursor_visible() { return la_maquina().conf.raton && la_maquina().raton.visible >= 0; }
+bool cursor_visible() { return la_maquina().conf.raton && raton().visible >= 0; }
 
 // The cursor over a picture of DAC indices: where the screen mask is 0 the pixel takes the
 // cursor mask's colour (15 or 0); where it is 1 a cursor bit inverts the pixel.
 void dibuja_cursor(uint8_t* indices, int ancho, int alto) {
-    const estado_raton& r = la_maquina().raton;
+    const estado_raton& r = raton();
     if (!cursor_visible()) return;
     int escala = ancho / 320;  // text screens are drawn at twice the size
     int px = r.x * ancho / 640 - r.punta_x * escala, py = r.y * alto / 200 - r.punta_y * escala;

@@ -48,8 +48,21 @@ void refresca() {
 
 }  // namespace
 
+void registra_evento(int64_t (*proximo)(), void (*atiende)(int64_t momento)) {
+    la_maquina().eventos.push_back({proximo, atiende});
+}
+
+void adelanta_evento(int64_t momento) {
+    maquina& m = la_maquina();
+    m.proximo = std::min(m.proximo, momento);
+}
+
+// The next refresh, or a device's event if one comes sooner.
 int64_t proximo_evento() {
-    return std::min(momento_refresco(la_maquina().refresco), teclado_proximo_evento());
+    maquina& m = la_maquina();
+    int64_t t = momento_refresco(m.refresco);
+    for (const maquina::evento& e : m.eventos) t = std::min(t, e.proximo());
+    return t;
 }
 
 void avanza_hasta(int64_t momento) {
@@ -57,9 +70,9 @@ void avanza_hasta(int64_t momento) {
     while (m.proximo <= momento) {
         m.ahora = std::max(m.ahora, m.proximo);
         if (m.ahora >= momento_refresco(m.refresco)) refresca();
-        teclado_evento(m.ahora);
+        for (const maquina::evento& e : m.eventos) e.atiende(m.ahora);
         m.proximo = proximo_evento();
-        if (m.interrupciones && m.pic.pedidas) atiende_interrupciones();
+        if (m.interrupciones && pic().pedidas) atiende_interrupciones();
     }
     m.ahora = std::max(m.ahora, momento);
 }

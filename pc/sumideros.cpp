@@ -28,8 +28,8 @@ bool reparte_cuadro(int64_t k) {
     for (auto& r : m.sumideros) {
         if (!r.s || !r.s->quiere_cuadro(k)) continue;
         if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
-        m.imagen.cambiado = r.visto != m.vga.generacion;
-        r.visto = m.vga.generacion;
+        m.imagen.cambiado = r.visto != vga().generacion;
+        r.visto = vga().generacion;
         if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
     }
     return bien;

@@ -1,9 +1,11 @@
 // The keyboard and the keyboard BIOS: the keyboard's typematic repeat, the controller at ports
-// 0x60, 0x61 and 0x64, the BIOS's interrupt 9 handler with its shift states and key buffer,
+// 0x60 and 0x64, the BIOS's interrupt 9 handler with its shift states and key buffer,
 // INT 16h, and DOS's kbhit and getch over them.
 #include "pc/maquina.h"
 
 namespace pc {
+
+estado_teclado* teclado_actual = nullptr;
 
 namespace {
 
@@ -11,11 +13,8 @@ namespace {
 constexpr int64_t retardo_repeticion = 500000000;
 constexpr int64_t periodo_repeticion = 91743119;
 
-// BIOS data area offsets (from 0040:0000).
-constexpr int estado_mayus = 0x17;  // shift flags
-constexpr int cabeza = 0x1A, cola = 0x1C;
-constexpr int inicio_buffer = 0x1E, fin_buffer = 0x3E;
-constexpr int estado_e0 = 0x96;  // bit 1: the last byte was the 0xE0 prefix
+using bda::cabeza, bda::cola, bda::estado_e0, bda::estado_mayus, bda::fin_buffer;
+constexpr uint16_t inicio_buffer = bda::buffer;
 
 enum : uint8_t {
     mayus_der = 1,
@@ -127,25 +126,21 @@ const traduccion* traduce(uint8_t codigo) {
     return codigo < 0x59 ? &tabla[codigo] : nullptr;
 }
 
-uint8_t* bda() { return &la_maquina().memoria[0x400]; }
-uint16_t palabra_bda(int off) { return uint16_t(bda()[off] | (bda()[off + 1] << 8)); }
-void pon_palabra_bda(int off, uint16_t v) { bda()[off] = v & 0xFF, bda()[off + 1] = v >> 8; }
-
 void guarda_tecla(uint16_t tecla) {
-    uint16_t final = palabra_bda(cola);
+    uint16_t final = lee_palabra_bda(cola);
     uint16_t siguiente = uint16_t(final + 2 == fin_buffer ? inicio_buffer : final + 2);
-    if (siguiente == palabra_bda(cabeza)) return;  // buffer full: the BIOS beeps and drops it
+    if (siguiente == lee_palabra_bda(cabeza)) return;  // buffer full: the BIOS beeps and drops it
     pon_palabra_bda(final, tecla);
     pon_palabra_bda(cola, siguiente);
 }
 
-bool hay_tecla() { return palabra_bda(cabeza) != palabra_bda(cola); }
+bool hay_tecla() { return lee_palabra_bda(cabeza) != lee_palabra_bda(cola); }
 
-uint16_t mira_tecla() { return palabra_bda(palabra_bda(cabeza)); }
+uint16_t mira_tecla() { return lee_palabra_bda(lee_palabra_bda(cabeza)); }
 
 uint16_t saca_tecla() {
-    uint16_t primera = palabra_bda(cabeza);
-    uint16_t tecla = palabra_bda(primera);
+    uint16_t primera = lee_palabra_bda(cabeza);
+    uint16_t tecla = lee_palabra_bda(primera);
     pon_palabra_bda(cabeza, uint16_t(primera + 2 == fin_buffer ? inicio_buffer : primera + 2));
     return tecla;
 }
@@ -187,7 +182,7 @@ bool tecla_antigua(uint16_t& tecla) {
 }
 
 void envia(uint8_t codigo, bool extendida, bool pulsada) {
-    estado_teclado& t = la_maquina().teclado;
+    estado_teclado& t = teclado();
     if (extendida) t.cola.push_back(0xE0);
     t.cola.push_back(pulsada ? codigo : uint8_t(codigo | 0x80));
     teclado_carga();
@@ -195,18 +190,9 @@ void envia(uint8_t codigo, bool extendida, bool pulsada) {
 
 }  // namespace
 
-void inicia_teclado() {
-    maquina& m = la_maquina();
-    m.teclado = estado_teclado{};
-    pon_palabra_bda(cabeza, inicio_buffer);
-    pon_palabra_bda(cola, inicio_buffer);
-    pon_palabra_bda(0x80, inicio_buffer);
-    pon_palabra_bda(0x82, fin_buffer);
-}
-
 void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
     maquina& m = la_maquina();
-    estado_teclado& t = m.teclado;
+    estado_teclado& t = teclado();
     codigo &= 0x7F;
     bool& pulsada_ya = t.pulsadas[extendida][codigo];
     if (pulsada) {
@@ -216,7 +202,7 @@ void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
         t.repite_codigo = codigo;
         t.repite_extendida = extendida;
         t.proxima_repeticion = m.ahora + retardo_repeticion;
-        m.proximo = std::min(m.proximo, t.proxima_repeticion);
+        adelanta_evento(t.proxima_repeticion);
     } else {
         if (!pulsada_ya) return;
         pulsada_ya = false;
@@ -225,51 +211,59 @@ void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
     }
 }
 
-void teclado_evento(int64_t momento) {
-    estado_teclado& t = la_maquina().teclado;
+namespace {
+
+// Typematic: the key held last sends its code again.
+void repite(int64_t momento) {
+    estado_teclado& t = teclado();
     if (t.proxima_repeticion < 0 || momento < t.proxima_repeticion) return;
     envia(t.repite_codigo, t.repite_extendida, true);
     t.proxima_repeticion += periodo_repeticion;
 }
 
-int64_t teclado_proximo_evento() {
-    int64_t p = la_maquina().teclado.proxima_repeticion;
+int64_t proxima_repeticion() {
+    int64_t p = teclado().proxima_repeticion;
     return p < 0 ? INT64_MAX : p;
 }
 
+uint8_t lee(uint16_t puerto) {
+    estado_teclado& t = teclado();
+    if (puerto == 0x64) return t.lleno ? 0x1D : 0x1C;  // bit 0: a byte waits at port 0x60
+    t.lleno = false;
+    uint8_t dato = t.dato;
+    teclado_carga();
+    return dato;
+}
+
+void escribe(uint16_t, uint8_t) {}  // commands to the keyboard or the controller: none used
+
+}  // namespace
+
+void instala_teclado() {
+    teclado_actual = monta<estado_teclado>();
+    registra_puertos(0x60, 0x60, lee, escribe);
+    registra_puertos(0x64, 0x64, lee, escribe);
+    registra_evento(proxima_repeticion, repite);
+    pon_palabra_bda(cabeza, inicio_buffer);
+    pon_palabra_bda(cola, inicio_buffer);
+    pon_palabra_bda(bda::inicio_teclas, inicio_buffer);
+    pon_palabra_bda(bda::final_teclas, fin_buffer);
+}
+
 void teclado_carga() {
-    maquina& m = la_maquina();
-    estado_teclado& t = m.teclado;
-    if (t.lleno || t.cola.empty() || (m.pic.en_servicio & 2)) return;
+    estado_teclado& t = teclado();
+    if (t.lleno || t.cola.empty() || (pic().en_servicio & 2)) return;
     t.dato = t.cola.front();
     t.cola.pop_front();
     t.lleno = true;
-    m.pic.pedidas |= 2;  // IRQ 1
-}
-
-uint8_t teclado_lee_puerto(uint16_t puerto) {
-    estado_teclado& t = la_maquina().teclado;
-    if (puerto == 0x60) {
-        t.lleno = false;
-        uint8_t dato = t.dato;
-        teclado_carga();
-        return dato;
-    }
-    if (puerto == 0x64) return t.lleno ? 0x1D : 0x1C;  // bit 0: a byte waits at port 0x60
-    return t.puerto_61;
-}
-
-void teclado_escribe_puerto(uint16_t puerto, uint8_t valor) {
-    if (puerto != 0x61) return;
-    la_maquina().teclado.puerto_61 = valor;
-    altavoz_escribe_61(valor);  // bits 0 and 1: the timer's gate and the speaker
+    pic_pide(1);
 }
 
 // The BIOS's keyboard interrupt: one byte from the controller, the shift states kept in the
 // BIOS data area, and a key word into the buffer for each key that gives one.
 void bios_int09(registros&) {
     uint8_t byte = lee_puerto(0x60);
-    uint8_t* datos = bda();
+    uint8_t* datos = datos_bios();
     if (byte == 0xE0) {
         datos[estado_e0] |= 2;
     } else {
@@ -333,7 +327,7 @@ void bios_int16(registros& r) {
                 saca_tecla();
             }
             return;
-        case 0x02: r.pon_al(bda()[estado_mayus]); return;
+        case 0x02: r.pon_al(lee_bda(estado_mayus)); return;
         default: return;
     }
 }
@@ -342,7 +336,7 @@ void bios_int16(registros& r) {
 // clock run on to the next thing that can bring a key.
 int kbhit() {
     maquina& m = la_maquina();
-    if (m.teclado.pendiente_getch >= 0) return 1;
+    if (teclado().pendiente_getch >= 0) return 1;
     bool seguido = m.llamadas == m.llamada_kbhit;  // nothing else since the last kbhit
     registros r;
     r.ax = 0x0100;
@@ -371,15 +365,15 @@ int bioskey(int cmd) {
 int getch() {
     maquina& m = la_maquina();
     entra();
-    if (m.teclado.pendiente_getch >= 0) {
-        int scan = m.teclado.pendiente_getch;
-        m.teclado.pendiente_getch = -1;
+    if (teclado().pendiente_getch >= 0) {
+        int scan = teclado().pendiente_getch;
+        teclado().pendiente_getch = -1;
         return scan;
     }
     registros r;
     r.ax = 0;
     interrupcion(0x16, r);
-    if ((r.ax & 0xFF) == 0) m.teclado.pendiente_getch = r.ax >> 8;
+    if ((r.ax & 0xFF) == 0) teclado().pendiente_getch = r.ax >> 8;
     return r.ax & 0xFF;
 }
 

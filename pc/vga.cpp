@@ -7,6 +7,8 @@
 
 namespace pc {
 
+estado_vga* vga_actual = nullptr;
+
 namespace {
 
 // Moments of a frame, in dots from the start of the vertical retrace. Mode 19 counts 449
@@ -83,9 +85,7 @@ namespace {
 // Draws the text page into DAC indices, 8 x 16 dots a character.
 void escanea_texto(uint8_t* destino) {
     maquina& m = la_maquina();
-    const uint8_t* bda = &m.memoria[0x400];
-    uint16_t inicio = uint16_t(bda[0x4E] | (bda[0x4F] << 8));
-    const uint8_t* texto = &m.memoria[0xB8000 + inicio];
+    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
     bool parpadeo_visible = (m.refresco / 16) % 2 == 0;
     for (int fila = 0; fila < 25; ++fila) {
         for (int col = 0; col < 80; ++col) {
@@ -102,9 +102,10 @@ void escanea_texto(uint8_t* destino) {
         }
     }
     // The cursor: an underline in the character's colour, blinking every 16 refreshes.
-    uint8_t pagina = bda[0x62] & 7;
-    uint8_t ccol = bda[0x50 + 2 * pagina], cfila = bda[0x51 + 2 * pagina];
-    uint8_t inicio_c = bda[0x61], fin_c = bda[0x60];
+    uint8_t pagina = lee_bda(bda::pagina) & 7;
+    uint8_t ccol = lee_bda(uint16_t(bda::cursores + 2 * pagina));
+    uint8_t cfila = lee_bda(uint16_t(bda::cursores + 2 * pagina + 1));
+    uint8_t inicio_c = lee_bda(bda::inicio_cursor), fin_c = lee_bda(bda::fin_cursor);
     if ((inicio_c & 0x20) || cfila >= 25 || ccol >= 80 || (m.refresco / 8) % 2) return;
     uint8_t atr = texto[2 * (cfila * 80 + ccol) + 1];
     uint8_t color = atributo_a_dac[atr & 15];
@@ -114,8 +115,6 @@ void escanea_texto(uint8_t* destino) {
 }
 
 }  // namespace
-
-void inicia_vga() { la_maquina().vga = estado_vga{}; }
 
 uint8_t vga_estado_entrada(int64_t momento) {
     int64_t inicio = momento_refresco(refresco_de(momento));
@@ -137,8 +136,10 @@ int64_t vga_proximo_cambio(int64_t momento) {
     return momento_refresco(k + 1);
 }
 
-uint8_t vga_lee_puerto(uint16_t puerto) {
-    estado_vga& v = la_maquina().vga;
+namespace {
+
+uint8_t lee(uint16_t puerto) {
+    estado_vga& v = vga();
     switch (puerto) {
         case 0x3DA: return vga_estado_entrada(la_maquina().ahora);
         case 0x3C6: return v.mascara;
@@ -156,8 +157,8 @@ uint8_t vga_lee_puerto(uint16_t puerto) {
     }
 }
 
-void vga_escribe_puerto(uint16_t puerto, uint8_t valor) {
-    estado_vga& v = la_maquina().vga;
+void escribe(uint16_t puerto, uint8_t valor) {
+    estado_vga& v = vga();
     switch (puerto) {
         case 0x3C6:
             v.mascara = valor;
@@ -188,28 +189,39 @@ void vga_escribe_puerto(uint16_t puerto, uint8_t valor) {
     }
 }
 
+int64_t cambio(uint16_t, int64_t momento) { return vga_proximo_cambio(momento); }
+
+}  // namespace
+
+void instala_vga() {
+    vga_actual = monta<estado_vga>();
+    registra_puertos(0x3C0, 0x3CF, lee, escribe);
+    registra_puertos(0x3DA, 0x3DA, lee, escribe, cambio);
+    vga_fija_modo(3);
+}
+
 void vga_fija_modo(uint8_t modo_al) {
     maquina& m = la_maquina();
     bool limpia = !(modo_al & 0x80);
     uint8_t modo = modo_al & 0x7F;
     if (!modo_texto(modo) && modo != 0x13) return;  // a mode this adapter does not offer
     if (modo == 7) return;                          // monochrome needs a monochrome monitor
-    estado_vga& v = m.vga;
+    estado_vga& v = vga();
     v.modo = modo;
     v.mascara = 0xFF;
     v.tocado = true;
     v.pagina = 0;
-    uint8_t* bda = &m.memoria[0x400];
-    bda[0x49] = modo;
-    std::memset(bda + 0x4E, 0, 2);   // page start
-    std::memset(bda + 0x50, 0, 16);  // cursor positions
-    bda[0x62] = 0;
+    pon_bda(bda::modo_video, modo);
+    pon_palabra_bda(bda::inicio_pagina, 0);
+    std::memset(datos_bios() + bda::cursores, 0, 16);
+    pon_bda(bda::pagina, 0);
     if (modo == 0x13) {
         paleta_modo_19(v.dac);
         if (limpia) std::memset(&m.memoria[0xA0000], 0, 0x10000);
-        bda[0x4A] = 40;
-        bda[0x4C] = 0x00, bda[0x4D] = 0xFA;  // 64000 bytes a page
-        bda[0x84] = 24, bda[0x85] = 8;
+        pon_palabra_bda(bda::columnas, 40);
+        pon_palabra_bda(bda::tamano_pagina, 64000);
+        pon_bda(bda::ultima_fila, 24);
+        pon_palabra_bda(bda::alto_caracter, 8);
     } else {
         paleta_texto(v.dac);
         if (limpia) {
@@ -218,16 +230,17 @@ void vga_fija_modo(uint8_t modo_al) {
                 m.memoria[0xB8001 + i] = 0x07;
             }
         }
-        bda[0x4A] = 80;
-        bda[0x4C] = 0x00, bda[0x4D] = 0x10;  // 4096 bytes a page
-        bda[0x60] = 0x07, bda[0x61] = 0x06;  // cursor lines 6 to 7 of 8
-        bda[0x84] = 24, bda[0x85] = 16;
+        pon_palabra_bda(bda::columnas, 80);
+        pon_palabra_bda(bda::tamano_pagina, 4096);
+        pon_bda(bda::fin_cursor, 7), pon_bda(bda::inicio_cursor, 6);  // lines 6 to 7 of 8
+        pon_bda(bda::ultima_fila, 24);
+        pon_palabra_bda(bda::alto_caracter, 16);
     }
 }
 
 void vga_cuadro(int64_t k, cuadro& c) {
     maquina& m = la_maquina();
-    estado_vga& v = m.vga;
+    estado_vga& v = vga();
     bool texto = v.modo != 0x13;
     // The text screen's cursor blinks every 8 refreshes and blinking characters every 16.
     uint8_t fase = texto ? uint8_t((k / 8) % 4) : 0;

@@ -6,6 +6,8 @@
 
 namespace pc {
 
+estado_xms* xms_actual = nullptr;
+
 namespace {
 
 constexpr uint16_t seg_driver = 0x0280;  // where the driver sits in low memory
@@ -50,7 +52,7 @@ uint8_t* lado(estado_xms& x, uint16_t handle, uint32_t desplazamiento, uint32_t 
 }
 
 void mueve(registros& r) {
-    estado_xms& x = la_maquina().xms;
+    estado_xms& x = xms();
     const uint8_t* e = &la_maquina().memoria[lineal(r.ds, r.si)];
     uint32_t largo, soffset, doffset;
     uint16_t shandle, dhandle;
@@ -73,7 +75,7 @@ void mueve(registros& r) {
 }
 
 void entrada(registros& r) {
-    estado_xms& x = la_maquina().xms;
+    estado_xms& x = xms();
     switch (r.ah()) {
         case 0x00:  // version: XMS 2.0
             r.ax = 0x0200;
@@ -105,7 +107,7 @@ void entrada(registros& r) {
 
 // INT 2Fh, function 43h: is a driver there, and where is its entry point.
 void multiplex(registros& r) {
-    if (r.ah() != 0x43 || !la_maquina().xms.presente) return;
+    if (r.ah() != 0x43 || !xms().presente) return;
     if (r.al() == 0x00) {
         r.pon_al(0x80);
     } else if (r.al() == 0x10) {
@@ -116,14 +118,14 @@ void multiplex(registros& r) {
 
 }  // namespace
 
-void inicia_xms(uint32_t* vector_2f) {
-    maquina& m = la_maquina();
-    m.xms = estado_xms{};
-    m.xms.presente = m.conf.xms;
-    m.xms.total_kb = m.conf.xms_kb;
-    m.xms.handles = m.conf.xms_handles;
+void instala_xms() {
+    const configuracion& c = la_maquina().conf;
+    estado_xms& x = *(xms_actual = monta<estado_xms>());
+    x.presente = c.xms;
+    x.total_kb = c.xms_kb;
+    x.handles = c.xms_handles;
     registra_servicio(seg_driver, dir_entrada, entrada);
-    *vector_2f = registra_servicio(seg_driver, dir_multiplex, multiplex);
+    pon_vector(0x2F, registra_servicio(seg_driver, dir_multiplex, multiplex));
 }
 
 }  // namespace pc

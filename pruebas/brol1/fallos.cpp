@@ -47,8 +47,8 @@ TEST_F(Fallos, UnFicheroQueFalta) {
         EXPECT_EQ(corre({}, 10), 1) << c.fichero;
         std::string mensaje = std::string("No se puede abrir el fichero ") + c.fichero;
         EXPECT_EQ(salida.substr(salida.size() - std::min(salida.size(), mensaje.size())), mensaje);
-        EXPECT_EQ(pc::la_maquina().vga.modo, 3);
-        EXPECT_EQ(pc::la_maquina().xms.bloques.size(), c.tras_xms ? 1u : 0u) << c.fichero;
+        EXPECT_EQ(pc::vga().modo, 3);
+        EXPECT_EQ(pc::xms().bloques.size(), c.tras_xms ? 1u : 0u) << c.fichero;
         EXPECT_EQ(vector_9_al_final, vector_9_bios);
         TearDown();
         SetUp();
@@ -60,7 +60,7 @@ TEST_F(Fallos, SinDriverXms) {
     conf.xms = false;
     EXPECT_EQ(corre({}, 10, conf), 1);
     EXPECT_EQ(salida, std::string(aviso) + "mal test_xms");
-    EXPECT_EQ(pc::la_maquina().vga.modo, 0x13) << "printed over the graphics screen";
+    EXPECT_EQ(pc::vga().modo, 0x13) << "printed over the graphics screen";
     EXPECT_EQ(inicio_nivel, -1);
 }
 
@@ -87,7 +87,7 @@ TEST_F(Fallos, SinMemoriaConvencional) {
         conf.convencional_kb = c.kb;
         EXPECT_EQ(corre({}, 10, conf), 1);
         EXPECT_EQ(salida, c.mensaje);
-        EXPECT_EQ(pc::la_maquina().vga.modo, 3);
+        EXPECT_EQ(pc::vga().modo, 3);
         EXPECT_TRUE(cuadros.empty()) << "nothing was shown";
     }
 }
@@ -95,11 +95,11 @@ TEST_F(Fallos, SinMemoriaConvencional) {
 TEST_F(Fallos, UnFalloXmsEnElNivelDevuelveElTeclado) {
     // The block vanishes under the game's feet; the next picture's fetch is refused.
     int estado = corre({}, 400, {}, [this](int64_t k) {
-        if (inicio_nivel >= 0 && k == inicio_nivel + 100) pc::la_maquina().xms.bloques.clear();
+        if (inicio_nivel >= 0 && k == inicio_nivel + 100) pc::xms().bloques.clear();
     });
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(salida, std::string(aviso) + "Fallo en memoria XMS");
-    EXPECT_EQ(pc::la_maquina().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(vector_9_al_final, vector_9_bios);
 }
 
@@ -112,7 +112,7 @@ TEST_F(Fallos, UnSpriteQueNoCabe) {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         EXPECT_EQ(corre({}, 10), 1);
         EXPECT_NE(salida.find("El dibujo izqu.rub no vale"), std::string::npos) << salida;
-        EXPECT_EQ(pc::la_maquina().vga.modo, 3);
+        EXPECT_EQ(pc::vga().modo, 3);
         EXPECT_EQ(inicio_nivel, -1);
         TearDown();
         SetUp();

@@ -176,12 +176,12 @@ TEST_F(Nivel, ElRayoDuraCincoCuadrosYElSpriteQueDispara) {
 TEST_F(Nivel, EscFundeYTerminaConEstadoCero) {
     int estado = corre({{40, "esc", true}}, 400);
     EXPECT_EQ(estado, 0);
-    EXPECT_EQ(pc::la_maquina().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(vector_9_al_final, vector_9_bios);
     EXPECT_EQ(salida,
               "\n\n\n\n\n    Las Autoridades de ropa interior advierten que jugar \n"
               "    a este juego puede ser perjudicial para la HIGIENE.");
-    EXPECT_TRUE(pc::la_maquina().xms.bloques.empty()) << "the block is freed";
+    EXPECT_TRUE(pc::xms().bloques.empty()) << "the block is freed";
     // The frame in which Esc is seen is not drawn: frame 40 stays while the palette fades.
     int64_t ultimo_modo_19 = cuadros.rbegin()->first;
     EXPECT_GE(ultimo_modo_19 - (inicio_nivel + 41), 63);

@@ -106,11 +106,11 @@ class Partida : public ::testing::Test {
             int64_t k = m.refresco;
             if (p_.inicio_nivel < 0 && vector_9() != p_.vector_9_bios) {
                 p_.inicio_nivel = k;
-                p_.paleta_brol1.assign(&m.vga.dac[0][0], &m.vga.dac[0][0] + 768);
+                p_.paleta_brol1.assign(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + 768);
             }
-            std::vector<uint8_t> dac(&m.vga.dac[0][0], &m.vga.dac[0][0] + 768);
+            std::vector<uint8_t> dac(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + 768);
             p_.dacs[k] = dac;
-            if (m.vga.modo == 0x13) {
+            if (pc::vga().modo == 0x13) {
                 p_.cuadros[k].assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
             } else {
                 std::string& t = p_.textos[k];

@@ -59,10 +59,10 @@ TEST_F(Teclado, VariasALaVezYCadaUnaSeSueltaSola) {
 
 TEST_F(Teclado, ElManejadorReconoceYTerminaLaInterrupcion) {
     instala_teclado();
-    m().teclado.puerto_61 = 0x03;  // speaker bits on
+    pc::puerto_b().valor = 0x03;  // speaker bits on
     tecla(0x01, true, false);
-    EXPECT_EQ(m().teclado.puerto_61, 0x00) << "0x80 then 0x00 written whole";
-    EXPECT_EQ(m().pic.en_servicio, 0) << "end of interrupt sent";
+    EXPECT_EQ(pc::puerto_b().valor, 0x00) << "0x80 then 0x00 written whole";
+    EXPECT_EQ(pc::pic().en_servicio, 0) << "end of interrupt sent";
 }
 
 TEST_F(Teclado, InstalarYRestaurarElVector) {

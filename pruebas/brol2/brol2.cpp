@@ -77,9 +77,9 @@ std::string pulsaciones(const std::vector<std::string>& teclas, int desde = 10) 
 
 TEST_F(Brol2, SinTeclasLaPantallaNoCambia) {
     EXPECT_FALSE(ejecuta("", 100));
-    EXPECT_EQ(m().vga.modo, 0x13);
+    EXPECT_EQ(pc::vga().modo, 0x13);
     EXPECT_EQ(ventana(), esperada({{100, 100}}));
-    for (int c = 0; c < 256; ++c) EXPECT_EQ(m().vga.dac[c][0], (3 * c) % 256 >> 2);
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(pc::vga().dac[c][0], (3 * c) % 256 >> 2);
 }
 
 TEST_F(Brol2, LaDerechaDibujaTresColumnasMasAllaYDejaElRastro) {
@@ -122,7 +122,7 @@ TEST_F(Brol2, OtrasTeclasNoMuevenNada) {
 
 TEST_F(Brol2, ControlQTerminaEnModoTexto) {
     EXPECT_TRUE(ejecuta("20 ctrl down\n21 q down\n22 q up\n23 ctrl up\n"));
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_LE(m().refresco, 23) << "it ends at once";
 }
 
@@ -137,7 +137,7 @@ TEST_F(Brol2, SinFicherosTerminaConSuMensaje) {
     std::remove("brol2.pcx");
     arranca(conf);
     EXPECT_EQ(1, estado_al_terminar([] { principal_brol2(); }));
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "No se puede abrir el fichero brol2.pcx");
 }
 

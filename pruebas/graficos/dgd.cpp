@@ -79,7 +79,7 @@ TEST_F(Dgd, LeeDgdConCabecerasFueraDeRango) {
 
 TEST_F(Dgd, LeeDgdFalla) {
     EXPECT_EQ(1, estado_al_terminar([] { lee_dgd("nada.rub"); }));
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "No se puede abrir el fichero nada.rub");
 
     escribe_fichero("c.rub", dgd(100, 100, imagen(100, 100)));

@@ -18,7 +18,7 @@ class anfitrion_que_cuenta : public pc::anfitrion {
     void sincroniza(int64_t) override {
         const pc::maquina& m = pc::la_maquina();
         std::vector<uint8_t> dac(768);
-        std::memcpy(dac.data(), m.vga.dac, 768);
+        std::memcpy(dac.data(), pc::vga().dac, 768);
         por_refresco.push_back(dac);
     }
     std::vector<std::vector<uint8_t>> por_refresco;  // the DAC as each refresh ended
@@ -36,10 +36,10 @@ class Paleta : public MaquinaPrueba {
     }
     std::vector<uint8_t> dac() const {
         std::vector<uint8_t> d(768);
-        std::memcpy(d.data(), pc::la_maquina().vga.dac, 768);
+        std::memcpy(d.data(), pc::vga().dac, 768);
         return d;
     }
-    void pon_dac(const std::vector<uint8_t>& d) { std::memcpy(m().vga.dac, d.data(), 768); }
+    void pon_dac(const std::vector<uint8_t>& d) { std::memcpy(pc::vga().dac, d.data(), 768); }
     std::vector<uint8_t> antigua() const { return {paleta_antigua, paleta_antigua + 768}; }
     static std::vector<uint8_t> colores(int semilla) {
         std::vector<uint8_t> d(768);
@@ -60,9 +60,9 @@ class Paleta : public MaquinaPrueba {
 
 TEST_F(Paleta, RemapeaYSacaColorPorLosPuertos) {
     remapea_color(200, 10, 64, 63);
-    EXPECT_EQ(m().vga.dac[200][0], 10);
-    EXPECT_EQ(m().vga.dac[200][1], 0) << "64 keeps only its low 6 bits";
-    EXPECT_EQ(m().vga.dac[200][2], 63);
+    EXPECT_EQ(pc::vga().dac[200][0], 10);
+    EXPECT_EQ(pc::vga().dac[200][1], 0) << "64 keeps only its low 6 bits";
+    EXPECT_EQ(pc::vga().dac[200][2], 63);
     uint8_t r, g, b;
     saca_color(200, &r, &g, &b);
     EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{10, 0, 63}));
@@ -140,7 +140,7 @@ TEST_F(Paleta, UnFundidoSinMemoriaParaEnTextoConElTecladoDeVuelta) {
         pon_dac(antes);
         instala_teclado();
         EXPECT_EQ(1, estado_al_terminar(f));
-        EXPECT_EQ(m().vga.modo, 3);
+        EXPECT_EQ(pc::vga().modo, 3);
         EXPECT_EQ(uint32_t(pc::lee_palabra(0, 0x26)) << 16 | pc::lee_palabra(0, 0x24), bios);
         EXPECT_EQ(m().salida, "No hay memoria para hacer el fundido.");
     }

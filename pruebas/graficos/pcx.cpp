@@ -131,11 +131,11 @@ TEST_F(Pcx, CargaPcxNoTocaLaPantallaNiElDac) {
     for (int i = 0; i < 768; ++i) paleta[size_t(i)] = uint8_t(255 - i);
     escribe_fichero("c.pcx", pcx_simple(pixeles, paleta));
     uint8_t dac[256][3];
-    std::memcpy(dac, m().vga.dac, sizeof dac);
+    std::memcpy(dac, pc::vga().dac, sizeof dac);
 
     carga_pcx("c.pcx", pantalla.data());
     EXPECT_EQ(pantalla, pixeles);
-    EXPECT_EQ(0, std::memcmp(dac, m().vga.dac, sizeof dac));
+    EXPECT_EQ(0, std::memcmp(dac, pc::vga().dac, sizeof dac));
     for (int i = 0; i < 64000; ++i) ASSERT_EQ(m().memoria[0xA0000 + size_t(i)], 0x3C);
     EXPECT_TRUE(m().ficheros.empty()) << "the file is closed";
 
@@ -145,7 +145,7 @@ TEST_F(Pcx, CargaPcxNoTocaLaPantallaNiElDac) {
     pon_pcx("c.pcx");
     for (int i = 0; i < 64000; ++i) ASSERT_EQ(m().memoria[0xA0000 + size_t(i)], pixeles[size_t(i)]);
     for (int c = 0; c < 256; ++c)
-        for (int k = 0; k < 3; ++k) ASSERT_EQ(m().vga.dac[c][k], guardada[size_t(3 * c + k)]);
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(pc::vga().dac[c][k], guardada[size_t(3 * c + k)]);
     for (int i = 0; i < 768; ++i) ASSERT_EQ(paleta_antigua[i], 0x11);
     EXPECT_TRUE(m().ficheros.empty());
 }
@@ -163,7 +163,7 @@ TEST_F(Pcx, FicheroQueNoSeAbre) {
                 pon_pcx("FALTA.PCX");
         });
         EXPECT_EQ(estado, 1);
-        EXPECT_EQ(m().vga.modo, 3);
+        EXPECT_EQ(pc::vga().modo, 3);
         EXPECT_EQ(m().salida, "No se puede abrir el fichero FALTA.PCX");
     }
 }
@@ -177,7 +177,7 @@ TEST_F(Pcx, PonPcxSinMemoriaParaLaPaleta) {
     pc::interrupcion(0x10, r);
     int estado = estado_al_terminar([] { pon_pcx("d.pcx"); });
     EXPECT_EQ(estado, 1);
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "NO HAY MEMORIA, PEDAZO DE CAPULLO.");
 }
 

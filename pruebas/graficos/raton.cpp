@@ -36,7 +36,7 @@ TEST_F(Raton, ClickSoloConUnBotonSolo) {
         int16_t click;
     };
     for (caso c : {caso{0, 0}, caso{1, 1}, caso{2, 1}, caso{3, 0}, caso{4, 0}, caso{5, 0}}) {
-        m().raton.botones = c.botones;
+        pc::raton().botones = c.botones;
         EXPECT_EQ(click(), c.click) << c.botones;
     }
 }

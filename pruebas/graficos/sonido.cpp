@@ -77,7 +77,7 @@ TEST_F(Sonido, LlamadasYFrecuenciasDeCadaEfecto) {
         size_t lecturas = 0;
         bool bajo = true;
         uint8_t byte_bajo = 0;
-        for (const pc::acceso_altavoz& a : m().altavoz.registro) {
+        for (const pc::acceso_altavoz& a : pc::altavoz().registro) {
             if (a.puerto == 0x42) {
                 if (!bajo) cargados.push_back(byte_bajo | uint32_t(a.valor) << 8);
                 byte_bajo = a.valor;
@@ -103,11 +103,11 @@ TEST_F(Sonido, LlamadasYFrecuenciasDeCadaEfecto) {
         EXPECT_EQ(otros[2].puerto, 0x61);
         EXPECT_EQ(otros[2].valor, 0);
         EXPECT_EQ(otros[2].momento, fin) << "nosound is the last thing";
-        EXPECT_EQ(m().teclado.puerto_61 & 3, 0);
+        EXPECT_EQ(pc::puerto_b().valor & 3, 0);
 
         // Time goes only on the ports (and sonido3's delay): 3 accesses a call, 2 more for the
         // first, 2 for nosound.
-        const pc::acceso_altavoz& primero = m().altavoz.registro.front();
+        const pc::acceso_altavoz& primero = pc::altavoz().registro.front();
         EXPECT_EQ(primero.momento - inicio, c.espera_ns + pc::coste_puerto);
         EXPECT_EQ(fin - inicio, c.espera_ns + int64_t(3 * c.llamadas + 4) * pc::coste_puerto);
     }

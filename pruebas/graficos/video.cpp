@@ -89,7 +89,7 @@ TEST_F(Video, MovimientoSinMemoriaTerminaConSuMensaje) {
     agota_memoria();
     m().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { movimiento(); }));
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "No hay memoria, capullo.");
 }
 
@@ -110,9 +110,9 @@ TEST_F(Video, ModgrafCambiaDeModoYElByteDeEquipo) {
         }
     }
     modgraf(19);
-    EXPECT_EQ(m().vga.modo, 0x13);
+    EXPECT_EQ(pc::vga().modo, 0x13);
     modgraf(3);
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
 }
 
 TEST_F(Video, PaginaActivaEligeLaPaginaDeTexto) {

@@ -55,7 +55,7 @@ TEST_F(Xms, CuatroPantallasIdaYVuelta) {
         base_a_xms(trozo, buffer, handle, n * 64000);
     }
     // The last screen ends exactly at 250 x 1024 bytes.
-    EXPECT_EQ(m().xms.bloques.at(uint16_t(handle)).size(), 256000u);
+    EXPECT_EQ(pc::xms().bloques.at(uint16_t(handle)).size(), 256000u);
     for (int32_t n = 3; n >= 0; --n) {
         std::memset(buffer, 0, size_t(trozo));
         xms_a_base(trozo, buffer, handle, n * 64000);
@@ -86,7 +86,7 @@ TEST_F(Xms, CuatroPantallasIdaYVuelta) {
                                   uint8_t(lejana >> 24)};
     EXPECT_EQ(0, std::memcmp(e, esperado, 16));
     libera_xms(handle);
-    EXPECT_TRUE(m().xms.bloques.empty());
+    EXPECT_TRUE(pc::xms().bloques.empty());
 }
 
 TEST_F(Xms, SinMemoriaDaMenosUnoSinMensaje) {
@@ -94,7 +94,7 @@ TEST_F(Xms, SinMemoriaDaMenosUnoSinMensaje) {
     EXPECT_GT(reserva_xms(250), 0);
     EXPECT_EQ(reserva_xms(250), -1);
     EXPECT_EQ(m().salida, "");
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_GT(reserva_xms(50), 0) << "what is left can still be had";
 }
 
@@ -108,7 +108,7 @@ TEST_F(Xms, SinHandlesTermina) {
     uint32_t instalado = vector_9();
 #endif
     EXPECT_EQ(1, estado_al_terminar([] { reserva_xms(1); }));
-    EXPECT_EQ(m().vga.modo, 3);
+    EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "No quedan handles XMS libres.");
 #ifdef GRAFICOS_BROL1
     EXPECT_EQ(vector_9(), instalado) << "this stop leaves the keyboard handler alone";
@@ -133,7 +133,7 @@ TEST_F(Xms, MovimientosYLiberacionesRechazados) {
         int16_t handle = reserva_xms(100);
         auto* buffer = static_cast<uint8_t*>(toma_bloque(1000));
         std::memset(buffer, 0x3C, 1000);
-        m().xms.bloques.at(uint16_t(handle)).assign(102400, 0x11);
+        pc::xms().bloques.at(uint16_t(handle)).assign(102400, 0x11);
         modgraf(19);
 #ifdef GRAFICOS_BROL1
         uint32_t bios = vector_9();
@@ -141,10 +141,10 @@ TEST_F(Xms, MovimientosYLiberacionesRechazados) {
 #endif
         EXPECT_EQ(1, estado_al_terminar([&] { c.operacion(buffer, handle); })) << c.mensaje;
         EXPECT_EQ(m().salida, c.mensaje);
-        EXPECT_EQ(m().vga.modo, 3);
+        EXPECT_EQ(pc::vga().modo, 3);
         // A refused move writes nothing, on either side.
         EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 1000), std::vector<uint8_t>(1000, 0x3C));
-        EXPECT_EQ(m().xms.bloques.at(uint16_t(handle)), std::vector<uint8_t>(102400, 0x11));
+        EXPECT_EQ(pc::xms().bloques.at(uint16_t(handle)), std::vector<uint8_t>(102400, 0x11));
 #ifdef GRAFICOS_BROL1
         EXPECT_EQ(vector_9(), bios) << "the keyboard vector is back before the message";
 #endif

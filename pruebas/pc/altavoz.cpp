@@ -51,7 +51,7 @@ class Altavoz : public MaquinaPrueba {
 
     std::vector<acceso> accesos() const {
         std::vector<acceso> a;
-        for (const pc::acceso_altavoz& r : pc::la_maquina().altavoz.registro)
+        for (const pc::acceso_altavoz& r : pc::altavoz().registro)
             a.push_back({r.puerto, r.valor, r.escritura});
         return a;
     }
@@ -158,7 +158,7 @@ TEST_F(Altavoz, SoundEnLosPuertos) {
     for (const caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "f " << c.frecuencia << ", 0x61 = " << int(c.puerto_61));
         pc::escribe_puerto(0x61, c.puerto_61);
-        m().altavoz.registro.clear();
+        pc::altavoz().registro.clear();
         int64_t antes = m().ahora;
         pc::sound(c.frecuencia);
         EXPECT_EQ(accesos(), c.esperados);
@@ -175,19 +175,19 @@ TEST_F(Altavoz, SoundProgramaElDivisor) {
     for (caso c : {caso{19, 62799}, caso{20, 59659}, caso{440, 2711}, caso{1000, 1193},
                    caso{20000, 59}, caso{65535, 18}}) {
         pc::sound(c.frecuencia);
-        EXPECT_EQ(m().altavoz.divisor, c.divisor) << c.frecuencia;
-        EXPECT_EQ(m().altavoz.bits, 3);
+        EXPECT_EQ(pc::altavoz().divisor, c.divisor) << c.frecuencia;
+        EXPECT_EQ(pc::altavoz().bits, 3);
     }
 }
 
 TEST_F(Altavoz, NosoundApagaLosDosBitsYGuardaLosDemas) {
     for (uint8_t v : {0xFF, 0x03, 0x80, 0x4B, 0x00}) {
         pc::escribe_puerto(0x61, v);
-        m().altavoz.registro.clear();
+        pc::altavoz().registro.clear();
         int64_t antes = m().ahora;
         pc::nosound();
         EXPECT_EQ(accesos(), (std::vector<acceso>{lee_61(v), escribe(0x61, v & 0xFC)})) << int(v);
-        EXPECT_EQ(m().teclado.puerto_61, v & 0xFC);
+        EXPECT_EQ(pc::puerto_b().valor, v & 0xFC);
         EXPECT_EQ(m().ahora - antes, 2 * pc::coste_puerto);
     }
 }
@@ -223,9 +223,9 @@ TEST_F(Altavoz, CuentaDelCanal2) {
     for (const caso& c : casos) {
         arranca(pc::configuracion{});
         for (auto [puerto, valor] : c.escrituras) pc::escribe_puerto(puerto, valor);
-        EXPECT_EQ(m().altavoz.divisor, c.divisor) << c.nombre;
+        EXPECT_EQ(pc::altavoz().divisor, c.divisor) << c.nombre;
         size_t cuentas = 0;
-        for (const pc::cambio_altavoz& k : m().altavoz.cambios)
+        for (const pc::cambio_altavoz& k : pc::altavoz().cambios)
             cuentas += k.tipo == pc::cambio_altavoz::cuenta;
         EXPECT_EQ(cuentas, c.cuentas) << c.nombre;
     }
@@ -234,13 +234,13 @@ TEST_F(Altavoz, CuentaDelCanal2) {
 TEST_F(Altavoz, Puerto61SoloCuentaSusDosBits) {
     // brol1's keyboard handler acknowledges a key with 0x80 then 0x00: the speaker stays off.
     for (uint8_t v : {0x80, 0x00, 0x7C, 0x80}) pc::escribe_puerto(0x61, v);
-    EXPECT_TRUE(m().altavoz.cambios.empty());
+    EXPECT_TRUE(pc::altavoz().cambios.empty());
     pc::escribe_puerto(0x61, 0x81);
     pc::escribe_puerto(0x61, 0x83);
     pc::escribe_puerto(0x61, 0x03);
-    ASSERT_EQ(m().altavoz.cambios.size(), 2u);
-    EXPECT_EQ(m().altavoz.cambios[0].valor, 1u);
-    EXPECT_EQ(m().altavoz.cambios[1].valor, 3u);
+    ASSERT_EQ(pc::altavoz().cambios.size(), 2u);
+    EXPECT_EQ(pc::altavoz().cambios[0].valor, 1u);
+    EXPECT_EQ(pc::altavoz().cambios[1].valor, 3u);
 }
 
 // --- The sound ---
@@ -423,7 +423,7 @@ TEST_F(Sonido, NoDependeDeCuandoSeSintetiza) {
 
 TEST_F(Altavoz, SinOyenteNoGuardaLosCambios) {
     for (int i = 0; i < 20000; ++i) pc::sound(unsigned(100 + i % 5000));
-    EXPECT_LT(m().altavoz.cambios.size(), 6000u) << "kept for one refresh at most";
+    EXPECT_LT(pc::altavoz().cambios.size(), 6000u) << "kept for one refresh at most";
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ std::ostream& operator<<(std::ostream& o, const rgb& c) {
 }
 
 rgb registro(int i) {
-    const uint8_t* c = pc::la_maquina().vga.dac[i];
+    const uint8_t* c = pc::vga().dac[i];
     return {c[0], c[1], c[2]};
 }
 
@@ -38,9 +38,10 @@ void apunta(pc::registros& r, const void* p) {
 
 TEST_F(BiosVideo, ElModo19CargaLaPaletaPorDefecto) {
     // Whatever the program left in the DAC goes.
-    for (int i = 0; i < 256; ++i) m().vga.dac[i][0] = m().vga.dac[i][1] = m().vga.dac[i][2] = 37;
+    for (int i = 0; i < 256; ++i)
+        pc::vga().dac[i][0] = pc::vga().dac[i][1] = pc::vga().dac[i][2] = 37;
     fija_modo(0x13);
-    EXPECT_EQ(m().vga.modo, 0x13);
+    EXPECT_EQ(pc::vga().modo, 0x13);
     EXPECT_EQ(pc::lee_memoria(0x40, 0x49), 0x13) << "the BIOS data area names the mode";
 
     const rgb cga[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
@@ -89,7 +90,7 @@ TEST_F(BiosVideo, FijarElModoBorraLaPantallaSalvoConElBit7) {
             distintos += m().memoria[c.base + i] != esperado;
         }
         EXPECT_EQ(distintos, 0u) << "mode " << std::hex << int(c.al);
-        EXPECT_EQ(m().vga.modo, c.al & 0x7F);
+        EXPECT_EQ(pc::vga().modo, c.al & 0x7F);
     }
 }
 
@@ -141,12 +142,12 @@ TEST_F(BiosVideo, SumaAGrises) {
     constexpr int primero = 60;
     const int n = int(std::size(casos));
     for (int i = 0; i < n; ++i) {
-        uint8_t* c = m().vga.dac[primero + i];
+        uint8_t* c = pc::vga().dac[primero + i];
         c[0] = uint8_t(casos[i].color.r), c[1] = uint8_t(casos[i].color.g);
         c[2] = uint8_t(casos[i].color.b);
     }
-    m().vga.dac[primero - 1][0] = 63;
-    m().vga.dac[primero + n][1] = 63;
+    pc::vga().dac[primero - 1][0] = 63;
+    pc::vga().dac[primero + n][1] = 63;
     const rgb antes = registro(primero - 1), despues = registro(primero + n);
 
     pc::registros r;

@@ -35,7 +35,7 @@ rgb lee_color() {
 }
 
 rgb registro(int i) {
-    const uint8_t* c = pc::la_maquina().vga.dac[i];
+    const uint8_t* c = pc::vga().dac[i];
     return {c[0], c[1], c[2]};
 }
 
@@ -46,7 +46,7 @@ TEST_F(Dac, IndicesDeLecturaYEscritura) {
     escribe_color(4, 5, 6);
     EXPECT_EQ(registro(20), (rgb{1, 2, 3}));
     EXPECT_EQ(registro(21), (rgb{4, 5, 6}));
-    m().vga.dac[19][0] = 7, m().vga.dac[19][1] = 8, m().vga.dac[19][2] = 9;
+    pc::vga().dac[19][0] = 7, pc::vga().dac[19][1] = 8, pc::vga().dac[19][2] = 9;
     pc::escribe_puerto(0x3C8, 20);
     EXPECT_EQ(lee_color(), (rgb{7, 8, 9}));
     EXPECT_EQ(lee_color(), (rgb{1, 2, 3})) << "reading moves on after blue";
@@ -74,7 +74,7 @@ TEST_F(Dac, GuardaSeisBitsYCambiaTrasElAzul) {
     };
     const caso casos[] = {{0, 0}, {63, 63}, {64, 0}, {65, 1}, {127, 63}, {0xC5, 5}, {255, 63}};
     for (const caso& c : casos) {
-        m().vga.dac[9][0] = m().vga.dac[9][1] = m().vga.dac[9][2] = 2;
+        pc::vga().dac[9][0] = pc::vga().dac[9][1] = pc::vga().dac[9][2] = 2;
         pc::escribe_puerto(0x3C8, 9);
         pc::escribe_puerto(0x3C9, c.escrito);
         pc::escribe_puerto(0x3C9, 1);
