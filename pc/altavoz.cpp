@@ -217,7 +217,7 @@ void aplica(sintesis_altavoz& s, const cambio_altavoz& c, int64_t tick) {
 }
 
 // Sums the steps into the samples before `hasta`.
-void entrega(maquina& m, int64_t hasta) {
+void entrega(int64_t hasta) {
     sintesis_altavoz& s = altavoz().sintesis;
     if (hasta <= s.base) return;
     size_t n = size_t(hasta - s.base);
@@ -252,7 +252,7 @@ const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
     s.fin_media = 0;
     // An edge still to come falls at `tick` or later and reaches back semiancho - 1 samples;
     // at the end there are none to come.
-    entrega(m, al_final ? muestra_de(momento) : posicion(tick) / fases - semiancho + 1);
+    entrega(al_final ? muestra_de(momento) : posicion(tick) / fases - semiancho + 1);
     return s.muestras;
 }
 

@@ -52,7 +52,6 @@ void servicio_dac(registros& r) {
 }
 
 void selecciona_pagina(uint8_t pagina) {
-    maquina& m = la_maquina();
     if (vga().modo == 0x13 || pagina > 7) return;  // mode 19 has a single page
     vga().pagina = pagina;
     uint16_t inicio = uint16_t(pagina * 4096);

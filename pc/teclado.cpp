@@ -363,7 +363,6 @@ int bioskey(int cmd) {
 
 // DOS function 07h: a key without echo; a key with no character gives 0, then its scan code.
 int getch() {
-    maquina& m = la_maquina();
     entra();
     if (teclado().pendiente_getch >= 0) {
         int scan = teclado().pendiente_getch;

@@ -16,7 +16,6 @@ class anfitrion_que_cuenta : public pc::anfitrion {
   public:
     bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
     void sincroniza(int64_t) override {
-        const pc::maquina& m = pc::la_maquina();
         std::vector<uint8_t> dac(768);
         std::memcpy(dac.data(), pc::vga().dac, 768);
         por_refresco.push_back(dac);
