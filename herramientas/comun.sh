@@ -1,7 +1,7 @@
 # Shared by ./play, ./check and ./bench: install what the build needs, configure and build.
 
 # Debian packages the build, the tests, the window and the web page need.
-paquetes=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libgif-dev console-setup-linux
+paquetes=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev console-setup-linux
           libgtest-dev libbenchmark-dev libsdl2-image-dev xvfb xdotool imagemagick python3-pil time
           emscripten node-acorn chromium)
 

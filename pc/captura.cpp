@@ -1,75 +1,154 @@
 #include "pc/captura.h"
 
-#include <png.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <vector>
 
 #include "pc/fichero_salida.h"
+#include "pc/taller.h"
 
 namespace pc {
 
 namespace {
 
-// The bytes go through the output file, which keeps the reason of a failed write.
-void escribe_bytes(png_structp png, png_bytep datos, size_t n) {
-    if (!static_cast<fichero_salida*>(png_get_io_ptr(png))->escribe(datos, n))
-        png_error(png, "write error");
+using bytes_png = std::vector<uint8_t>;
+
+void pon_32(bytes_png& b, uint32_t v) {
+    for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-void sin_vaciado(png_structp) {}
+void pon_trozo(bytes_png& b, const char tipo[4], const uint8_t* datos, size_t n) {
+    pon_32(b, uint32_t(n));
+    size_t inicio = b.size();
+    b.insert(b.end(), tipo, tipo + 4);
+    if (n) b.insert(b.end(), datos, datos + n);
+    pon_32(b, uint32_t(libdeflate_crc32(0, b.data() + inicio, n + 4)));
+}
 
-// A failure is told once, by the caller, naming the file.
-void calla(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-// libpng reports errors by longjmp, so this part owns no C++ objects of its own.
-bool codifica_png(fichero_salida& f, int ancho, int alto, const uint8_t* indices,
+// The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
+// than twice as fast as zlib's and smaller: the captures keep up with a fast headless run.
+// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
+bool codifica_png(bytes_png& destino, int ancho, int alto, const uint8_t* indices,
                   const uint8_t paleta[256][3]) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, calla, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
+    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compresor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compresor) return false;
+    std::vector<uint8_t> filas;
+    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
+    for (int y = 0; y < alto; ++y) {
+        filas.push_back(0);  // filter type: none
+        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
+                     indices + size_t(y + 1) * size_t(ancho));
     }
-    png_set_write_fn(png, &f, escribe_bytes, sin_vaciado);
-    png_set_IHDR(png, info, png_uint_32(ancho), png_uint_32(alto), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colores[256];
-    for (int i = 0; i < 256; ++i) colores[i] = {paleta[i][0], paleta[i][1], paleta[i][2]};
-    png_set_PLTE(png, info, colores, 256);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (int y = 0; y < alto; ++y)
-        png_write_row(png, const_cast<png_bytep>(indices + size_t(y) * size_t(ancho)));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    std::vector<uint8_t> comprimido(libdeflate_zlib_compress_bound(compresor.get(), filas.size()));
+    size_t n = libdeflate_zlib_compress(compresor.get(), filas.data(), filas.size(),
+                                        comprimido.data(), comprimido.size());
+    if (!n) return false;
+    static const uint8_t firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    destino.assign(firma, firma + 8);
+    bytes_png cabecera;
+    pon_32(cabecera, uint32_t(ancho));
+    pon_32(cabecera, uint32_t(alto));
+    cabecera.insert(cabecera.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no interlace
+    pon_trozo(destino, "IHDR", cabecera.data(), cabecera.size());
+    pon_trozo(destino, "PLTE", &paleta[0][0], 768);
+    pon_trozo(destino, "IDAT", comprimido.data(), n);
+    pon_trozo(destino, "IEND", nullptr, 0);
     return true;
 }
 
+bool escribe_fichero(const std::string& ruta, const bytes_png& bytes, std::string& error) {
+    fichero_salida f;
+    if (!f.abre(ruta, error)) return false;
+    if (!f.escribe(bytes.data(), bytes.size())) return error = f.fallo(), false;
+    return f.termina(error);
+}
+
+// Each refresh is encoded and written on the pool's threads; a still picture is not encoded
+// again: the bytes of the last one are written once more under the new name.
 class captura final : public sumidero {
   public:
     captura(std::string directorio, int64_t desde, int64_t hasta)
         : directorio_(std::move(directorio)), desde_(desde), hasta_(hasta) {}
+    ~captura() override { taller_.espera(); }
 
     bool quiere_cuadro(int64_t k) const override { return k >= desde_ && k <= hasta_; }
 
     bool toma_cuadro(const cuadro& c) override {
-        uint8_t paleta[256][3];
-        paleta_8bits(c, paleta);
+        if (fallo()) return false;
         char nombre[32];
         snprintf(nombre, sizeof nombre, "/%06lld.png", static_cast<long long>(c.refresco));
-        return escribe_png_indexado(directorio_ + nombre, c.ancho, c.alto, c.indices, paleta,
-                                    error_);
+        std::string ruta = directorio_ + nombre;
+        if (!c.cambiado && ultimo_.valid()) {
+            taller_.encarga([this, ruta, anterior = ultimo_, k = c.refresco] {
+                escribe(k, ruta, anterior.get());
+            });
+            return true;
+        }
+        auto p = std::make_shared<pendiente>();
+        p->ancho = c.ancho, p->alto = c.alto;
+        p->indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
+        paleta_8bits(c, p->paleta);
+        ultimo_ = p->bytes.get_future().share();
+        taller_.encarga([this, ruta, p, k = c.refresco] {
+            auto bytes = std::make_shared<bytes_png>();
+            if (!codifica_png(*bytes, p->ancho, p->alto, p->indices.data(), p->paleta))
+                bytes.reset();
+            p->bytes.set_value(bytes);
+            escribe(k, ruta, bytes);
+        });
+        return true;
     }
 
-    std::string error() const override { return "--capture: " + error_; }
+    bool termina() override {
+        taller_.espera();
+        return !fallo();
+    }
+
+    std::string error() const override {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        return "--capture: " + error_;
+    }
 
   private:
-    std::string directorio_, error_;
+    struct pendiente {
+        int ancho = 0, alto = 0;
+        std::vector<uint8_t> indices;
+        uint8_t paleta[256][3];
+        std::promise<std::shared_ptr<const bytes_png>> bytes;
+    };
+
+    void escribe(int64_t k, const std::string& ruta,
+                 const std::shared_ptr<const bytes_png>& bytes) {
+        std::string error;
+        if (!bytes)
+            error = ruta + ": cannot write the PNG";
+        else if (escribe_fichero(ruta, *bytes, error))
+            return;
+        std::lock_guard<std::mutex> l(cerrojo_);
+        if (k < refresco_fallido_) refresco_fallido_ = k, error_ = error;  // the first to fail
+    }
+
+    bool fallo() const {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        return refresco_fallido_ != INT64_MAX;
+    }
+
+    std::string directorio_;
     int64_t desde_, hasta_;
+    mutable std::mutex cerrojo_;
+    std::string error_;
+    int64_t refresco_fallido_ = INT64_MAX;
+    std::shared_future<std::shared_ptr<const bytes_png>> ultimo_;  // the last picture's bytes
+    taller taller_{taller::hilos_utiles(), 2 * size_t(taller::hilos_utiles())};
 };
 
 // Makes the directory and its parents if need be, and checks that a file can be made in it
@@ -100,13 +179,10 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
 
 bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
                           const uint8_t paleta[256][3], std::string& error) {
-    fichero_salida f;
-    if (!f.abre(ruta, error)) return false;
-    if (!codifica_png(f, ancho, alto, indices, paleta)) {
-        error = f.fallo().empty() ? ruta + ": cannot write the PNG" : f.fallo();
-        return false;
-    }
-    return f.termina(error);
+    bytes_png bytes;
+    if (!codifica_png(bytes, ancho, alto, indices, paleta))
+        return error = ruta + ": cannot write the PNG", false;
+    return escribe_fichero(ruta, bytes, error);
 }
 
 void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]) {

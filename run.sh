@@ -1,0 +1,1 @@
+g++ -O2 -std=c++20 -I/work/wt/pcx harness.cpp ${1:-/work/wt/pcx/graficos/rle_pcx.cpp} -o harness && ./harness /work/wt/pcx/build/datos/[1-4b]*.pcx /work/wt/pcx/build/datos/pres*.pcx && ./harness /tmp/rendimiento_pcx_ruido.pcx
