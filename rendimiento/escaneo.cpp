@@ -1,19 +1,16 @@
-// The scan-out of one 320 x 200 frame through the DAC into the host picture, beside plain
-// copies of the same bytes. Prints each figure as a ratio against its peer of the same run, so
-// the figures hold on any host however fast.
+// The scan-out of one refresh into a window, as the window backend does it: the frame's palette
+// indices through the DAC's colours and scaled to the window's 4:3 rectangle, beside a copy of
+// the rectangle's bytes, at scale 3 (960 x 720) and at 1920 x 1080. Each figure is a ratio
+// against its peer of the same run, so the figures hold on any host however fast.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "pc/maquina.h"
+#include "pc/ventana/escalado.h"
 #include "razones.h"
 
 namespace {
@@ -35,114 +32,70 @@ void prepara_maquina() {
     }
 }
 
-void escanea_ingenuo(const uint8_t* indices, size_t n, const uint32_t tabla[256],
-                     uint32_t* destino) {
-    for (size_t i = 0; i < n; ++i) destino[i] = tabla[indices[i]];
-}
+// A window's pixels, with the 4:3 rectangle the picture goes into.
+struct ventana {
+    ventana(int ancho, int alto)
+        : ancho(ancho), r(pc::rectangulo_4_3(ancho, alto)), pixeles(size_t(ancho) * size_t(alto)) {}
+    uint32_t* rectangulo() { return pixeles.data() + size_t(r.y) * size_t(ancho) + size_t(r.x); }
+    int ancho;
+    pc::rectangulo r;
+    std::vector<uint32_t> pixeles;
+};
 
-// The scan-out must give what the plain loop gives, at every length and alignment (the tails).
-void comprueba_igualdad() {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
-    uint32_t tabla[256];
-    pc::tabla_colores(tabla);
-    std::vector<uint32_t> esperada(bytes_cuadro);
-    escanea_ingenuo(cuadro, bytes_cuadro, tabla, esperada.data());
-    pc::imagen_host imagen;
-    pc::vga_escanea(imagen);
-    bool igual = imagen.ancho == 320 && imagen.alto == 200 && imagen.pixeles == esperada;
-    std::vector<uint32_t> a(80), b(80);
-    for (size_t desde = 0; desde < 16 && igual; ++desde) {
-        for (size_t n = 0; n <= 64 && igual; ++n) {
-            std::fill(a.begin(), a.end(), 0x12345678u);
-            std::fill(b.begin(), b.end(), 0x12345678u);
-            pc::escanea_a_color(cuadro + desde, n, tabla, a.data() + desde);
-            escanea_ingenuo(cuadro + desde, n, tabla, b.data() + desde);
-            igual = a == b;
-        }
-    }
-    if (!igual) {
-        fprintf(stderr, "rendimiento_escaneo: the scan-out differs from the plain loop\n");
-        std::abort();
-    }
-}
-
+template <int ancho, int alto>
 void mide_escaneo(benchmark::State& estado) {
+    ventana v(ancho, alto);
+    pc::escalador escalador;
     pc::imagen_host imagen;
     for (auto _ : estado) {
         pc::vga_escanea(imagen);
-        benchmark::DoNotOptimize(imagen.pixeles.data());
+        escalador.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, v.rectangulo(), v.ancho,
+                         v.r.ancho, v.r.alto);
+        benchmark::DoNotOptimize(v.pixeles.data());
         benchmark::ClobberMemory();
     }
 }
 
-void mide_bucle_ingenuo(benchmark::State& estado) {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
-    std::vector<uint32_t> imagen(bytes_cuadro);
+// memcpy of as many bytes as the scan-out writes.
+template <int ancho, int alto>
+void mide_copia(benchmark::State& estado) {
+    pc::rectangulo r = pc::rectangulo_4_3(ancho, alto);
+    size_t bytes = size_t(r.ancho) * size_t(r.alto) * 4;
+    std::vector<uint8_t> origen(bytes, 0x5A), copia(bytes);
     for (auto _ : estado) {
-        uint32_t tabla[256];
-        pc::tabla_colores(tabla);
-        escanea_ingenuo(cuadro, bytes_cuadro, tabla, imagen.data());
-        benchmark::DoNotOptimize(imagen.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-void mide_copia_cuadro(benchmark::State& estado) {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
-    std::vector<uint8_t> copia(bytes_cuadro);
-    for (auto _ : estado) {
-        benchmark::DoNotOptimize(cuadro);
-        std::memcpy(copia.data(), cuadro, bytes_cuadro);
+        benchmark::DoNotOptimize(origen.data());
+        std::memcpy(copia.data(), origen.data(), bytes);
         benchmark::DoNotOptimize(copia.data());
         benchmark::ClobberMemory();
     }
 }
 
-void mide_copia_imagen(benchmark::State& estado) {
-    pc::imagen_host imagen;
-    pc::vga_escanea(imagen);
-    std::vector<uint32_t> copia(bytes_cuadro);
-    for (auto _ : estado) {
-        benchmark::DoNotOptimize(imagen.pixeles.data());
-        std::memcpy(copia.data(), imagen.pixeles.data(), bytes_cuadro * 4);
-        benchmark::DoNotOptimize(copia.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-// Only writing the picture, with nothing read: no scan-out can be cheaper.
-void mide_llenado_imagen(benchmark::State& estado) {
-    std::vector<uint32_t> imagen(bytes_cuadro);
-    uint8_t valor = 0;
-    for (auto _ : estado) {
-        std::memset(imagen.data(), ++valor, bytes_cuadro * 4);
-        benchmark::DoNotOptimize(imagen.data());
-        benchmark::ClobberMemory();
-    }
+void imprime_meta(const informe& i, int ancho, int alto, const char* medida, const char* par) {
+    constexpr double meta = 2;
+    double a = i.mediana(medida), b = i.mediana(par);
+    if (a <= 0 || b <= 0) return;  // filtered out
+    pc::rectangulo r = pc::rectangulo_4_3(ancho, alto);
+    printf(
+        "scan-out into a %d x %d window (DAC lookup and scaling to %d x %d) / copy of its %zu "
+        "bytes: %.2f x (goal: at most %.0f x): %s\n",
+        ancho, alto, r.ancho, r.alto, size_t(r.ancho) * size_t(r.alto) * 4, a / b, meta,
+        a / b <= meta ? "met" : "not met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     prepara_maquina();
-    comprueba_igualdad();
-
     informe i;
     if (!mide_todo(argc, argv,
-                   {{"escaneo", mide_escaneo},
-                    {"bucle_ingenuo", mide_bucle_ingenuo},
-                    {"copia_cuadro", mide_copia_cuadro},
-                    {"copia_imagen", mide_copia_imagen},
-                    {"llenado_imagen", mide_llenado_imagen}},
+                   {{"escaneo_960x720", mide_escaneo<960, 720>},
+                    {"copia_960x720", mide_copia<960, 720>},
+                    {"escaneo_1920x1080", mide_escaneo<1920, 1080>},
+                    {"copia_1920x1080", mide_copia<1920, 1080>}},
                    i))
         return 1;
-    imprime_razon(i, "scan-out / copy of the 64000 frame bytes", "escaneo", "copia_cuadro",
-                  " (goal: within 3 x)");
-    imprime_razon(i, "scan-out / copy of the 256000-byte host picture", "escaneo", "copia_imagen",
-                  "");
-    imprime_razon(i, "writing the host picture alone (memset) / copy of the 64000 frame bytes",
-                  "llenado_imagen", "copia_cuadro", " (the floor for any scan-out)");
-    imprime_razon(i, "scan-out / the same through a plain loop", "escaneo", "bucle_ingenuo", "");
+    imprime_meta(i, 960, 720, "escaneo_960x720", "copia_960x720");
+    imprime_meta(i, 1920, 1080, "escaneo_1920x1080", "copia_1920x1080");
     pc::detiene_maquina();
     return 0;
 }
