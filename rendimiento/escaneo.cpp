@@ -46,11 +46,11 @@ template <int ancho, int alto>
 void mide_escaneo(benchmark::State& estado) {
     ventana v(ancho, alto);
     pc::escalador escalador;
-    pc::imagen_host imagen;
+    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
     for (auto _ : estado) {
-        pc::vga_escanea(imagen);
-        escalador.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, v.rectangulo(), v.ancho,
-                         v.r.ancho, v.r.alto);
+        uint32_t tabla[256];
+        pc::tabla_colores(tabla);
+        escalador.escala(cuadro, 320, 200, tabla, v.rectangulo(), v.ancho, v.r.ancho, v.r.alto);
         benchmark::DoNotOptimize(v.pixeles.data());
         benchmark::ClobberMemory();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "pc/maquina.h"
 #include "pc/ventana/escalado.h"
 
 namespace pc {
@@ -212,8 +213,7 @@ class ventana final : public anfitrion {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         auto* destino =
             static_cast<uint32_t*>(s->pixels) + size_t(r.y) * size_t(s->pitch / 4) + r.x;
-        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, destino, s->pitch / 4,
-                          r.ancho, r.alto);
+        escala_refresco(destino, s->pitch / 4, r);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         borra_margenes(s, r);
         return SDL_UpdateWindowSurface(ventana_) == 0;
@@ -301,8 +301,7 @@ class ventana final : public anfitrion {
         rectangulo r = rectangulo_en(imagen, s->w, s->h);
         rect_ = r;
         propia_.resize(size_t(r.ancho) * size_t(r.alto));
-        escalador_.escala(imagen.pixeles.data(), imagen.ancho, imagen.alto, propia_.data(), r.ancho,
-                          r.ancho, r.alto);
+        escala_refresco(propia_.data(), r.ancho, r);
         SDL_Surface* fuente = SDL_CreateRGBSurfaceWithFormatFrom(
             propia_.data(), r.ancho, r.alto, 32, r.ancho * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!fuente) return false;
@@ -311,6 +310,15 @@ class ventana final : public anfitrion {
         SDL_FreeSurface(fuente);
         borra_margenes(s, r);
         return SDL_UpdateWindowSurface(ventana_) == 0;
+    }
+
+    // The refresh's indices through the DAC, in the window's ARGB, scaled to r's size.
+    void escala_refresco(uint32_t* destino, int paso, const rectangulo& r) {
+        int ancho, alto;
+        vga_escanea_indices(indices_, ancho, alto);
+        uint32_t tabla[256];
+        tabla_colores(tabla);
+        escalador_.escala(indices_.data(), ancho, alto, tabla, destino, paso, r.ancho, r.alto);
     }
 
     static void borra_margenes(SDL_Surface* s, const rectangulo& r) {
@@ -337,6 +345,7 @@ class ventana final : public anfitrion {
     SDL_Window* ventana_;
     bool entero_;
     escalador escalador_;
+    std::vector<uint8_t> indices_;
     imagen_host mostrada_;
     std::vector<uint32_t> propia_;
     std::set<int> pulsadas_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "pc/captura.h"
 #include "pc/maquina.h"
 #include "pc/ventana/escalado.h"
 
@@ -70,14 +71,17 @@ class pagina final : public anfitrion {
             lienzo_.assign(size_t(ancho) * size_t(alto), 0xFF000000u);
             rect_ = rectangulo_4_3(ancho, alto);
         }
-        // ImageData wants the bytes R, G, B, A: red and blue change places first, which the
-        // scaling, treating both alike, keeps.
-        rgba_.resize(imagen.pixeles.size());
-        for (size_t i = 0; i < rgba_.size(); ++i) {
-            uint32_t p = imagen.pixeles[i];
-            rgba_[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+        int ancho_indices, alto_indices;
+        vga_escanea_indices(indices_, ancho_indices, alto_indices);
+        // ImageData wants the bytes R, G, B, A: the colours are made in that order.
+        const estado_vga& v = la_maquina().vga;
+        uint32_t tabla[256];
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* c = v.dac[i & v.mascara];
+            tabla[i] = 0xFF000000u | uint32_t(componente_8bits(c[2])) << 16 |
+                       uint32_t(componente_8bits(c[1])) << 8 | componente_8bits(c[0]);
         }
-        escalador_.escala(rgba_.data(), imagen.ancho, imagen.alto,
+        escalador_.escala(indices_.data(), ancho_indices, alto_indices, tabla,
                           lienzo_.data() + size_t(rect_.y) * size_t(ancho) + size_t(rect_.x), ancho,
                           rect_.ancho, rect_.alto);
         web_dibuja(lienzo_.data(), ancho, alto);
@@ -100,7 +104,8 @@ class pagina final : public anfitrion {
   private:
     escalador escalador_;
     imagen_host mostrada_;
-    std::vector<uint32_t> rgba_, lienzo_;
+    std::vector<uint8_t> indices_;
+    std::vector<uint32_t> lienzo_;
     int ancho_ = 0, alto_ = 0;
     rectangulo rect_{0, 0, 0, 0};
     bool en_marcha_ = false;
