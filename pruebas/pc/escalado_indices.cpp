@@ -48,8 +48,8 @@ struct caso {
 };
 
 // Windows of scale 1 to 6, wide, tall and odd ones, with the 4:3 rectangle and the whole
-// multiples in each, for the graphics and the text screen; then odd sizes, and windows smaller
-// than the picture.
+// multiples in each, for the graphics and the text screen; then odd sizes, one where some
+// pixels take all of the next (a weight of 256), and windows smaller than the picture.
 std::vector<caso> casos() {
     const int ventanas[][2] = {{320, 240},   {640, 480},   {960, 720},  {1280, 960}, {1600, 1200},
                                {1920, 1440}, {1920, 1080}, {1366, 768}, {800, 1000}, {333, 251}};
@@ -63,9 +63,9 @@ std::vector<caso> casos() {
             c.push_back({f[0], f[1], r.ancho, r.alto});
         }
     }
-    const caso otros[] = {{37, 11, 101, 53},   {37, 11, 37, 11}, {1, 1, 5, 3},
-                          {3, 2, 11, 9},       {37, 11, 20, 7},  {320, 200, 200, 150},
-                          {640, 400, 321, 241}};
+    const caso otros[] = {{37, 11, 101, 53},    {37, 11, 37, 11},     {1, 1, 5, 3},
+                          {3, 2, 11, 9},        {320, 200, 488, 232}, {37, 11, 20, 7},
+                          {320, 200, 200, 150}, {640, 400, 321, 241}};
     c.insert(c.end(), std::begin(otros), std::end(otros));
     return c;
 }
