@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,28 @@ struct ventana {
     std::vector<uint32_t> pixeles;
 };
 
+// The via measured must give what the plain one gives.
+void comprueba_via() {
+    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+    uint32_t tabla[256];
+    pc::tabla_colores(tabla);
+    const int tamanos[][2] = {{960, 720}, {1920, 1080}};
+    for (const auto& t : tamanos) {
+        ventana rapida(t[0], t[1]), plana(t[0], t[1]);
+        pc::escalador().escala(cuadro, 320, 200, tabla, rapida.rectangulo(), rapida.ancho,
+                               rapida.r.ancho, rapida.r.alto);
+        pc::escalador(pc::via_escalado::plana)
+            .escala(cuadro, 320, 200, tabla, plana.rectangulo(), plana.ancho, plana.r.ancho,
+                    plana.r.alto);
+        if (rapida.pixeles != plana.pixeles) {
+            fprintf(stderr, "rendimiento_escaneo: the scaler's vias differ\n");
+            std::abort();
+        }
+    }
+}
+
+// A backend's work for one refresh: its colour table from the DAC, then the scaling of the
+// frame's indices into the window.
 template <int ancho, int alto>
 void mide_escaneo(benchmark::State& estado) {
     ventana v(ancho, alto);
@@ -86,6 +109,7 @@ void imprime_meta(const informe& i, int ancho, int alto, const char* medida, con
 
 int main(int argc, char** argv) {
     prepara_maquina();
+    comprueba_via();
     informe i;
     if (!mide_todo(argc, argv,
                    {{"escaneo_960x720", mide_escaneo<960, 720>},
