@@ -1,19 +1,17 @@
-// The scan-out of one 320 x 200 frame through the DAC into the host picture, beside plain
-// copies of the same bytes. Prints each figure as a ratio against its peer of the same run, so
-// the figures hold on any host however fast.
+// The scan-out of one refresh into a window, as the window backend does it: the frame's palette
+// indices through the DAC's colours and scaled to the window's 4:3 rectangle, beside a copy of
+// the rectangle's bytes, at scale 3 (960 x 720) and at 1920 x 1080. Each figure is a ratio
+// against its peer of the same run, so the figures hold on any host however fast.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "pc/maquina.h"
+#include "pc/ventana/escalado.h"
 #include "razones.h"
 
 namespace {
@@ -35,83 +33,95 @@ void prepara_maquina() {
     }
 }
 
-void escanea_ingenuo(const uint8_t* indices, size_t n, const uint32_t tabla[256],
-                     uint32_t* destino) {
-    for (size_t i = 0; i < n; ++i) destino[i] = tabla[indices[i]];
-}
+// A window's pixels, with the 4:3 rectangle the picture goes into.
+struct ventana {
+    ventana(int ancho, int alto)
+        : ancho(ancho), r(pc::rectangulo_4_3(ancho, alto)), pixeles(size_t(ancho) * size_t(alto)) {}
+    uint32_t* rectangulo() { return pixeles.data() + size_t(r.y) * size_t(ancho) + size_t(r.x); }
+    int ancho;
+    pc::rectangulo r;
+    std::vector<uint32_t> pixeles;
+};
 
-// The scan-out: the refresh's picture made, then turned into host colours.
-void escanea(std::vector<uint32_t>& imagen) {
-    pc::cuadro c;
-    pc::vga_cuadro(pc::la_maquina().refresco, c);
-    uint32_t tabla[256];
-    pc::tabla_argb(c.dac, tabla);
-    imagen.resize(size_t(c.ancho) * size_t(c.alto));
-    escanea_ingenuo(c.indices, imagen.size(), tabla, imagen.data());
-}
-
-void mide_escaneo(benchmark::State& estado) {
-    std::vector<uint32_t> imagen;
-    for (auto _ : estado) {
-        escanea(imagen);
-        benchmark::DoNotOptimize(imagen.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-void mide_copia_cuadro(benchmark::State& estado) {
+// The via measured must give what the plain one gives.
+void comprueba_via() {
     const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
-    std::vector<uint8_t> copia(bytes_cuadro);
+    uint32_t tabla[256];
+    pc::tabla_argb(pc::vga().dac, tabla);
+    const int tamanos[][2] = {{960, 720}, {1920, 1080}};
+    for (const auto& t : tamanos) {
+        ventana rapida(t[0], t[1]), plana(t[0], t[1]);
+        pc::escalador().escala(cuadro, 320, 200, tabla, rapida.rectangulo(), rapida.ancho,
+                               rapida.r.ancho, rapida.r.alto);
+        pc::escalador(pc::via_escalado::plana)
+            .escala(cuadro, 320, 200, tabla, plana.rectangulo(), plana.ancho, plana.r.ancho,
+                    plana.r.alto);
+        if (rapida.pixeles != plana.pixeles) {
+            fprintf(stderr, "rendimiento_escaneo: the scaler's vias differ\n");
+            std::abort();
+        }
+    }
+}
+
+// A backend's work for one refresh: the machine's picture, the backend's colour table from its
+// DAC, then the scaling of the indices into the window.
+template <int ancho, int alto>
+void mide_escaneo(benchmark::State& estado) {
+    ventana v(ancho, alto);
+    pc::escalador escalador;
+    pc::cuadro c;
     for (auto _ : estado) {
-        benchmark::DoNotOptimize(cuadro);
-        std::memcpy(copia.data(), cuadro, bytes_cuadro);
+        pc::vga_cuadro(pc::la_maquina().refresco, c);
+        uint32_t tabla[256];
+        pc::tabla_argb(c.dac, tabla);
+        escalador.escala(c.indices, c.ancho, c.alto, tabla, v.rectangulo(), v.ancho, v.r.ancho,
+                         v.r.alto);
+        benchmark::DoNotOptimize(v.pixeles.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// memcpy of as many bytes as the scan-out writes.
+template <int ancho, int alto>
+void mide_copia(benchmark::State& estado) {
+    pc::rectangulo r = pc::rectangulo_4_3(ancho, alto);
+    size_t bytes = size_t(r.ancho) * size_t(r.alto) * 4;
+    std::vector<uint8_t> origen(bytes, 0x5A), copia(bytes);
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(origen.data());
+        std::memcpy(copia.data(), origen.data(), bytes);
         benchmark::DoNotOptimize(copia.data());
         benchmark::ClobberMemory();
     }
 }
 
-void mide_copia_imagen(benchmark::State& estado) {
-    std::vector<uint32_t> imagen;
-    escanea(imagen);
-    std::vector<uint32_t> copia(bytes_cuadro);
-    for (auto _ : estado) {
-        benchmark::DoNotOptimize(imagen.data());
-        std::memcpy(copia.data(), imagen.data(), bytes_cuadro * 4);
-        benchmark::DoNotOptimize(copia.data());
-        benchmark::ClobberMemory();
-    }
-}
-
-// Only writing the picture, with nothing read: no scan-out can be cheaper.
-void mide_llenado_imagen(benchmark::State& estado) {
-    std::vector<uint32_t> imagen(bytes_cuadro);
-    uint8_t valor = 0;
-    for (auto _ : estado) {
-        std::memset(imagen.data(), ++valor, bytes_cuadro * 4);
-        benchmark::DoNotOptimize(imagen.data());
-        benchmark::ClobberMemory();
-    }
+void imprime_meta(const informe& i, int ancho, int alto, const char* medida, const char* par) {
+    constexpr double meta = 2;
+    double a = i.mediana(medida), b = i.mediana(par);
+    if (a <= 0 || b <= 0) return;  // filtered out
+    pc::rectangulo r = pc::rectangulo_4_3(ancho, alto);
+    printf(
+        "scan-out into a %d x %d window (DAC lookup and scaling to %d x %d) / copy of its %zu "
+        "bytes: %.2f x (goal: at most %.0f x): %s\n",
+        ancho, alto, r.ancho, r.alto, size_t(r.ancho) * size_t(r.alto) * 4, a / b, meta,
+        a / b <= meta ? "met" : "not met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     prepara_maquina();
-
+    comprueba_via();
     informe i;
     if (!mide_todo(argc, argv,
-                   {{"escaneo", mide_escaneo},
-                    {"copia_cuadro", mide_copia_cuadro},
-                    {"copia_imagen", mide_copia_imagen},
-                    {"llenado_imagen", mide_llenado_imagen}},
+                   {{"escaneo_960x720", mide_escaneo<960, 720>},
+                    {"copia_960x720", mide_copia<960, 720>},
+                    {"escaneo_1920x1080", mide_escaneo<1920, 1080>},
+                    {"copia_1920x1080", mide_copia<1920, 1080>}},
                    i))
         return 1;
-    imprime_razon(i, "scan-out / copy of the 64000 frame bytes", "escaneo", "copia_cuadro",
-                  " (goal: within 3 x)");
-    imprime_razon(i, "scan-out / copy of the 256000-byte host picture", "escaneo", "copia_imagen",
-                  "");
-    imprime_razon(i, "writing the host picture alone (memset) / copy of the 64000 frame bytes",
-                  "llenado_imagen", "copia_cuadro", " (the floor for any scan-out)");
+    imprime_meta(i, 960, 720, "escaneo_960x720", "copia_960x720");
+    imprime_meta(i, 1920, 1080, "escaneo_1920x1080", "copia_1920x1080");
     pc::detiene_maquina();
     return 0;
 }

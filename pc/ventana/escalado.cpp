@@ -1,8 +1,11 @@
 #include "pc/ventana/escalado.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "pc/ventana/escalado_filas.h"
 
 namespace pc {
 
@@ -44,47 +47,83 @@ eje_escalado prepara_eje(int origen, int destino) {
     return e;
 }
 
-namespace {
-
-inline uint32_t mezcla(uint32_t a, uint32_t b, uint32_t peso) {
-    uint32_t rb = ((a & 0xFF00FF) * (256 - peso) + (b & 0xFF00FF) * peso) >> 8;
-    uint32_t g = ((a & 0x00FF00) * (256 - peso) + (b & 0x00FF00) * peso) >> 8;
-    return 0xFF000000u | (rb & 0xFF00FF) | (g & 0x00FF00);
+bool admite_via(via_escalado via) {
+    switch (via) {
+        case via_escalado::plana: return true;
+#if defined(__x86_64__)
+        case via_escalado::sse2: return true;
+        case via_escalado::avx2: return __builtin_cpu_supports("avx2");
+#endif
+        default: return false;
+    }
 }
 
-}  // namespace
+via_escalado elige_via() {
+    for (via_escalado via : {via_escalado::avx2, via_escalado::sse2})
+        if (admite_via(via)) return via;
+    return via_escalado::plana;
+}
 
-void escalador::escala(const uint32_t* origen, int ancho, int alto, uint32_t* destino, int paso,
-                       int ancho_destino, int alto_destino) {
+escalador::escalador(via_escalado via) : via_(admite_via(via) ? via : via_escalado::plana) {}
+
+void escalador::prepara(int ancho, int alto, int ancho_destino, int alto_destino) {
+    ancho_ = ancho, alto_ = alto, ancho_destino_ = ancho_destino, alto_destino_ = alto_destino;
+    columnas_ = prepara_eje(ancho, ancho_destino);
+    filas_ = prepara_eje(alto, alto_destino);
+    pesos_.resize(columnas_.peso.size());
+    for (size_t x = 0; x < pesos_.size(); ++x) pesos_[x] = columnas_.peso[x] * 0x10001u;
+    colores_.assign(size_t(ancho) + 8, 0);
+    anchas_.resize(2 * size_t(ancho_destino));
+    ensancha_ = ensancha_fila_plana, mezcla_ = mezcla_filas_plana;
+#if defined(__x86_64__)
+    if (via_ != via_escalado::plana) ensancha_ = ensancha_fila_sse2, mezcla_ = mezcla_filas_sse2;
+    if (via_ == via_escalado::avx2) {
+        mezcla_ = mezcla_filas_avx2;
+        if (ancho_destino >= ancho) ensancha_ = ensancha_fila_avx2;
+    }
+#endif
+}
+
+// The source rows are scaled across as the destination rows need them, into two rows that stay
+// in the cache; a destination row that blends nothing is a copy of one of them.
+void escalador::escala(const uint8_t* indices, int ancho, int alto, const uint32_t tabla[256],
+                       uint32_t* destino, int paso, int ancho_destino, int alto_destino) {
     if (ancho != ancho_ || alto != alto_ || ancho_destino != ancho_destino_ ||
-        alto_destino != alto_destino_) {
-        ancho_ = ancho, alto_ = alto, ancho_destino_ = ancho_destino, alto_destino_ = alto_destino;
-        columnas_ = prepara_eje(ancho, ancho_destino);
-        filas_ = prepara_eje(alto, alto_destino);
-        anchas_.resize(size_t(alto) * size_t(ancho_destino));
-    }
+        alto_destino != alto_destino_)
+        prepara(ancho, alto, ancho_destino, alto_destino);
+    hechas_[0] = hechas_[1] = -1;
     const size_t w = size_t(ancho_destino);
-    for (int y = 0; y < alto; ++y) {
-        const uint32_t* fila = origen + size_t(y) * size_t(ancho);
-        uint32_t* ancha = &anchas_[size_t(y) * w];
-        for (size_t x = 0; x < w; ++x) {
-            int a = columnas_.fuente[x];
-            uint16_t p = columnas_.peso[x];
-            ancha[x] = p ? mezcla(fila[a], fila[a + 1], p) : fila[a];
-        }
-    }
     for (int y = 0; y < alto_destino; ++y) {
         int a = filas_.fuente[size_t(y)];
         uint16_t p = filas_.peso[size_t(y)];
         uint32_t* salida = destino + size_t(y) * size_t(paso);
-        const uint32_t* arriba = &anchas_[size_t(a) * w];
-        if (!p) {
+        const uint32_t* arriba = fila_ancha(a, indices, tabla);
+        if (!p)
             std::memcpy(salida, arriba, w * 4);
-        } else {
-            const uint32_t* abajo = arriba + w;
-            for (size_t x = 0; x < w; ++x) salida[x] = mezcla(arriba[x], abajo[x], p);
-        }
+        else
+            mezcla_(arriba, fila_ancha(a + 1, indices, tabla), p, w, salida);
     }
+}
+
+const uint32_t* escalador::fila_ancha(int y, const uint8_t* indices, const uint32_t* tabla) {
+    uint32_t* ancha = &anchas_[size_t(y & 1) * size_t(ancho_destino_)];
+    if (hechas_[y & 1] == y) return ancha;
+    hechas_[y & 1] = y;
+    const uint8_t* fila = indices + size_t(y) * size_t(ancho_);
+    // Four indices a read: half the time of one at a time.
+    static_assert(std::endian::native == std::endian::little);
+    int x = 0;
+    for (; x + 4 <= ancho_; x += 4) {
+        uint32_t cuatro;
+        std::memcpy(&cuatro, fila + x, 4);
+        uint32_t* c = &colores_[size_t(x)];
+        c[0] = tabla[cuatro & 0xFF], c[1] = tabla[(cuatro >> 8) & 0xFF];
+        c[2] = tabla[(cuatro >> 16) & 0xFF], c[3] = tabla[cuatro >> 24];
+    }
+    for (; x < ancho_; ++x) colores_[size_t(x)] = tabla[fila[x]];
+    ensancha_(colores_.data(), columnas_.fuente.data(), pesos_.data(), size_t(ancho_destino_),
+              ancha);
+    return ancha;
 }
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 // every host and needs no GPU.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,17 +29,40 @@ struct eje_escalado {
 };
 eje_escalado prepara_eje(int origen, int destino);
 
+// How the pixels are worked: plain C++ on any host (the web page's too), or the SSE2 or AVX2
+// instructions of x86-64. All three give the same picture.
+enum class via_escalado { plana, sse2, avx2 };
+bool admite_via(via_escalado via);  // whether this build and this processor can use it
+via_escalado elige_via();           // the fastest of those
+
 class escalador {
   public:
-    // Scales an `ancho` x `alto` picture into `destino`, whose rows are `paso` pixels apart, as a
-    // `ancho_destino` x `alto_destino` rectangle.
-    void escala(const uint32_t* origen, int ancho, int alto, uint32_t* destino, int paso,
-                int ancho_destino, int alto_destino);
+    // A via the processor lacks falls back to the plain one.
+    explicit escalador(via_escalado via = elige_via());
+
+    // Scales an `ancho` x `alto` picture of palette indices, each shown as its entry of
+    // `tabla`, into `destino`, whose rows are `paso` pixels apart, as an `ancho_destino` x
+    // `alto_destino` rectangle. The entries are pixels in the destination's own byte order:
+    // the four bytes are scaled alike, except that a blend of two pixels has 0xFF in the top
+    // byte (opaque, for ARGB and for the bytes R, G, B, A alike).
+    void escala(const uint8_t* indices, int ancho, int alto, const uint32_t tabla[256],
+                uint32_t* destino, int paso, int ancho_destino, int alto_destino);
 
   private:
+    void prepara(int ancho, int alto, int ancho_destino, int alto_destino);
+    const uint32_t* fila_ancha(int y, const uint8_t* indices, const uint32_t* tabla);
+
+    via_escalado via_;
+    void (*ensancha_)(const uint32_t* colores, const int* fuente, const uint32_t* pesos, size_t n,
+                      uint32_t* ancha) = nullptr;
+    void (*mezcla_)(const uint32_t* arriba, const uint32_t* abajo, uint32_t peso, size_t n,
+                    uint32_t* salida) = nullptr;
     int ancho_ = 0, alto_ = 0, ancho_destino_ = 0, alto_destino_ = 0;
     eje_escalado columnas_, filas_;
-    std::vector<uint32_t> anchas_;  // the source rows, already scaled across
+    std::vector<uint32_t> pesos_;    // the columns' weights, each in both 16-bit halves
+    std::vector<uint32_t> colores_;  // one source row through the table, and room to read past it
+    std::vector<uint32_t> anchas_;   // two source rows scaled across: row y in half y % 2
+    int hechas_[2] = {-1, -1};       // which source row each half holds
 };
 
 }  // namespace pc

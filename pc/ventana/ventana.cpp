@@ -211,12 +211,11 @@ class ventana final : public anfitrion {
         rectangulo r =
             entero_ ? rectangulo_entero(c.ancho, c.alto, d->w, d->h) : rectangulo_4_3(d->w, d->h);
         rect_ = r;
-        pixeles_.resize(size_t(c.ancho) * size_t(c.alto));
-        for (size_t i = 0; i < pixeles_.size(); ++i) pixeles_[i] = tabla_[c.indices[i]];
         if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
         auto* destino =
             static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
-        escalador_.escala(pixeles_.data(), c.ancho, c.alto, destino, d->pitch / 4, r.ancho, r.alto);
+        escalador_.escala(c.indices, c.ancho, c.alto, tabla_, destino, d->pitch / 4, r.ancho,
+                          r.alto);
         if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
         borra_margenes(d, r);
         if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return true;
@@ -334,7 +333,6 @@ class ventana final : public anfitrion {
     bool entero_;
     escalador escalador_;
     uint32_t tabla_[256];
-    std::vector<uint32_t> pixeles_;
     SDL_Surface* sombra_ = nullptr;
     bool redibuja_ = true;
     int64_t mostrados_ = 0;

@@ -69,9 +69,7 @@ class pagina final : public anfitrion {
             rect_ = rectangulo_4_3(ancho, alto);
         }
         tabla_rgba(c.dac, tabla_);
-        rgba_.resize(size_t(c.ancho) * size_t(c.alto));
-        for (size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = tabla_[c.indices[i]];
-        escalador_.escala(rgba_.data(), c.ancho, c.alto,
+        escalador_.escala(c.indices, c.ancho, c.alto, tabla_,
                           lienzo_.data() + size_t(rect_.y) * size_t(ancho) + size_t(rect_.x), ancho,
                           rect_.ancho, rect_.alto);
         web_dibuja(lienzo_.data(), ancho, alto);
@@ -99,7 +97,7 @@ class pagina final : public anfitrion {
   private:
     escalador escalador_;
     uint32_t tabla_[256];
-    std::vector<uint32_t> rgba_, lienzo_;
+    std::vector<uint32_t> lienzo_;
     int64_t mostrados_ = 0;
     int ancho_ = 0, alto_ = 0;
     rectangulo rect_{0, 0, 0, 0};
