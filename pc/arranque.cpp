@@ -85,14 +85,22 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         char actual[PATH_MAX];
         if (getcwd(actual, sizeof actual)) o.conf.wav = std::string(actual) + "/" + o.conf.wav;
     }
+    // A run refused from here on leaves none of the files it was to write.
+    auto descarta_salidas = [] {
+        descarta_wav();
+#if !defined(PC_SIN_CAPTURAS)
+        descarta_grabacion();
+#endif
+    };
     if (!o.conf.wav.empty() && !abre_wav(o.conf.wav, error)) {
         fprintf(stderr, "%s: --wav: %s\n", nombre, error.c_str());
+        descarta_salidas();
         return 2;
     }
     if (!o.conf.datos.empty() && chdir(o.conf.datos.c_str()) != 0) {
         fprintf(stderr, "%s: --data: cannot enter %s: %s\n", nombre, o.conf.datos.c_str(),
                 strerror(errno));
-        descarta_wav();
+        descarta_salidas();
         return 2;
     }
 
@@ -109,7 +117,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
             fprintf(stderr,
                     "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
                     nombre, error.c_str(), nombre);
-            descarta_wav();
+            descarta_salidas();
             return 2;
         }
     }

@@ -66,11 +66,7 @@ void toma_cuadro(grabacion& g, std::vector<uint8_t>& pixeles, uint8_t paleta[256
 
 void falla(grabacion& g) {
     fprintf(stderr, "--record: cannot write %s\n", g.ruta.c_str());
-    int error;
-    EGifCloseFile(g.gif, &error);
-    remove(g.temporal.c_str());
-    delete actual;
-    actual = nullptr;
+    descarta_grabacion();
 }
 
 }  // namespace
@@ -120,6 +116,15 @@ void graba_refresco(int64_t k) {
     std::memcpy(g.paleta, paleta, 768);
     g.desde_cs = ahora;
     g.hay_pendiente = true;
+}
+
+void descarta_grabacion() {
+    if (!actual) return;
+    int error;
+    EGifCloseFile(actual->gif, &error);
+    remove(actual->temporal.c_str());
+    delete actual;
+    actual = nullptr;
 }
 
 void cierra_grabacion() {
