@@ -10,6 +10,9 @@ namespace {
 constexpr size_t tam_cabecera = 128;
 constexpr size_t tam_paleta = 1 + 768;  // the 0x0C marker, then the colours
 constexpr uint8_t marca_paleta = 0x0C;
+// The most of a file that the loader reads: the header, two bytes a pixel at worst (a count
+// of one and the value), the marker and the palette. Past that, a file's bytes play no part.
+constexpr size_t tam_maximo = tam_cabecera + 2 * 64000 + tam_paleta;
 
 uint16_t lee16(const std::vector<uint8_t>& d, size_t p) { return uint16_t(d[p] | d[p + 1] << 8); }
 
@@ -32,10 +35,11 @@ size_t fin_de_pixeles(const std::vector<uint8_t>& datos) {
 }  // namespace
 
 void comprueba_pcx(const std::string& ruta) {
-    std::vector<uint8_t> d = lee_fichero(ruta);
-    if (d.size() < tam_cabecera)
-        rechaza(ruta,
-                "not a PCX: " + cuenta_bytes(d.size()) + ", shorter than the 128-byte header");
+    principio_fichero fichero = lee_principio(ruta, tam_maximo);
+    const std::vector<uint8_t>& d = fichero.datos;
+    uint64_t tam = fichero.tam;
+    if (tam < tam_cabecera)
+        rechaza(ruta, "not a PCX: " + cuenta_bytes(tam) + ", shorter than the 128-byte header");
     if (d[0] != 10) {
         char primero[8];
         snprintf(primero, sizeof primero, "0x%02X", d[0]);
@@ -56,18 +60,19 @@ void comprueba_pcx(const std::string& ruta) {
     if (!mal.empty()) rechaza(ruta, "not a 320 x 200 single-plane 8-bit PCX: " + mal);
 
     size_t fin = fin_de_pixeles(d);
-    if (fin > d.size())
-        rechaza(ruta, "truncated: the pixel data runs " + cuenta_bytes(fin - d.size()) +
+    // A file that ends before the palette would was read whole.
+    if (fin > tam)
+        rechaza(ruta, "truncated: the pixel data runs " + cuenta_bytes(fin - tam) +
                           " past the end of the file");
-    if (fin + tam_paleta > d.size())
+    if (fin + tam_paleta > tam)
         rechaza(ruta, "truncated: the palette after the pixel data needs " +
-                          cuenta_bytes(tam_paleta) + ", the file has " +
-                          cuenta_bytes(d.size() - fin) + " left");
+                          cuenta_bytes(tam_paleta) + ", the file has " + cuenta_bytes(tam - fin) +
+                          " left");
     if (d[fin] != marca_paleta)
         rechaza(ruta, "no palette marker 0x0C at byte " + std::to_string(fin) +
                           ", where the pixel data ends");
-    if (fin + tam_paleta < d.size())
-        avisa(ruta, cuenta_bytes(d.size() - fin - tam_paleta) +
+    if (fin + tam_paleta < tam)
+        avisa(ruta, cuenta_bytes(tam - fin - tam_paleta) +
                         " after the palette ignored; other programs may take the palette "
                         "from the file's last 769 bytes instead");
 }
