@@ -18,12 +18,17 @@ compila_web() {
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 
+# The server runs on Debian's own Python (the python3 package), not on whichever python3
+# comes first on the PATH.
+python_debian=/usr/bin/python3
+
 # sirve_pagina PORT: serves build-web/pagina at 127.0.0.1:PORT (0: a free port) in the
-# background, as plain static files; sets servidor to the server's pid and puerto to its port.
+# background, as plain static files (web/servidor.py); sets servidor to the server's pid and
+# puerto to its port.
 sirve_pagina() {
     local registro=build-web/servidor.log
-    python3 -u -m http.server --bind 127.0.0.1 --directory build-web/pagina "$1" \
-        > "$registro" 2>&1 &
+    [ -x "$python_debian" ] || { echo "no $python_debian: apt-get install python3"; return 1; }
+    "$python_debian" web/servidor.py build-web/pagina "$1" > "$registro" 2>&1 &
     servidor=$!
     puerto=
     for _ in $(seq 100); do
