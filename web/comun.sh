@@ -1,11 +1,17 @@
 # Shared by ./sirve and web/pruebas/prueba_web.sh: build the web page and serve it on this machine.
 # Needs herramientas/comun.sh sourced first, and the project's root as the working directory.
 
+# Debian packages for the web build and its server (./sirve): Emscripten, the node-acorn that
+# its optimiser needs, and Debian's Python.
+paquetes_web=(emscripten node-acorn python3)
+# For the page's tests (./check): Debian's Chromium, which Playwright drives.
+paquetes_prueba_web=(chromium)
+
 # compila_web: the native build first (the web build takes its font and data files), then the
 # web build in build-web/, whose folder pagina/ is the whole page.
 compila_web() {
-    instala_dependencias
-    compila build
+    instala_dependencias "${paquetes_programas[@]}" "${paquetes_web[@]}"
+    compila_programas
     # Emscripten's JS optimiser needs node-acorn, which Debian keeps where its own node looks
     # but another node on the PATH may not.
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
