@@ -13,6 +13,7 @@
 #include "herramientas/brolconv_ficheros.h"
 #include "herramientas/brolconv_pcx.h"
 #include "herramientas/brolconv_png.h"
+#include "herramientas/pcx_estandar.h"
 #include "pc/captura.h"
 #include "pc/maquina.h"
 
@@ -150,7 +151,7 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) 
             indices[i] = it->second;
         }
     }
-    escribe_fichero(salida, codifica_pcx(indices.data(), paleta.c));
+    escribe_fichero(salida, herramientas::codifica_pcx(indices.data(), paleta.c));
 }
 
 void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_paleta,
