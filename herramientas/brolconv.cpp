@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "herramientas/brolconv_ficheros.h"
 #include "herramientas/brolconv_pcx.h"
 #include "herramientas/brolconv_png.h"
+#include "herramientas/pcx_estandar.h"
 #include "pc/captura.h"
 #include "pc/maquina.h"
 
@@ -75,6 +77,8 @@ void carga_en_maquina(const std::string& fichero, F&& carga) {
         carga();
     } catch (const pc::fin_programa&) {
         rechaza(fichero, "the library's loader failed: " + pc::la_maquina().salida);
+    } catch (const std::bad_alloc&) {
+        rechaza(fichero, "cannot read: out of memory");
     }
 }
 
@@ -85,8 +89,11 @@ struct paleta_8bits {
 // A picture as carga_pcx decodes it; the 6-bit palette lands in paleta_antigua.
 std::vector<uint8_t> carga_imagen_pcx(const std::string& ruta) {
     comprueba_pcx(ruta);
-    std::vector<uint8_t> pantalla(64000);
-    carga_en_maquina(ruta, [&] { carga_pcx(ruta.c_str(), pantalla.data()); });
+    std::vector<uint8_t> pantalla;
+    carga_en_maquina(ruta, [&] {
+        pantalla.resize(64000);
+        carga_pcx(ruta.c_str(), pantalla.data());
+    });
     return pantalla;
 }
 
@@ -144,33 +151,36 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) 
             indices[i] = it->second;
         }
     }
-    escribe_fichero(salida, codifica_pcx(indices.data(), paleta.c));
+    escribe_fichero(salida, herramientas::codifica_pcx(indices.data(), paleta.c));
 }
 
 void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_paleta,
                          const std::string& salida) {
     // lee_dgd trusts the size bytes: a signed width or height and a short file are caught here.
-    std::vector<uint8_t> datos = lee_fichero(entrada);
-    if (datos.size() < 2)
-        rechaza(entrada, "not a sprite: " + cuenta_bytes(datos.size()) +
+    // The file is read no further than the largest sprite.
+    principio_fichero fichero = lee_principio(entrada, 2 + 127 * 127);
+    const std::vector<uint8_t>& datos = fichero.datos;
+    if (fichero.tam < 2)
+        rechaza(entrada, "not a sprite: " + cuenta_bytes(fichero.tam) +
                              ", shorter than the width and height bytes");
     int ancho = datos[0], alto = datos[1];
     if (ancho < 1 || alto < 1 || ancho > 127 || alto > 127)
         rechaza(entrada, "not a sprite: it says " + std::to_string(ancho) + " x " +
                              std::to_string(alto) + ", sprites are 1 x 1 to 127 x 127");
     size_t tam = 2 + size_t(ancho) * size_t(alto);
-    if (datos.size() < tam)
+    if (fichero.tam < tam)
         rechaza(entrada, "truncated: a " + std::to_string(ancho) + " x " + std::to_string(alto) +
                              " sprite takes " + cuenta_bytes(tam) + ", the file has " +
-                             cuenta_bytes(datos.size()));
-    if (datos.size() > tam)
-        avisa(entrada, cuenta_bytes(datos.size() - tam) + " after the sprite ignored");
+                             cuenta_bytes(fichero.tam));
+    if (fichero.tam > tam)
+        avisa(entrada, cuenta_bytes(fichero.tam - tam) + " after the sprite ignored");
 
     maquina_sin_ventana maquina;
     carga_imagen_pcx(fichero_paleta);
     paleta_8bits paleta = paleta_en_8bits();
-    std::vector<uint8_t> indices(tam - 2);
+    std::vector<uint8_t> indices;
     carga_en_maquina(entrada, [&] {
+        indices.resize(tam - 2);
         uint8_t* dibujo = lee_dgd(entrada.c_str());
         std::memcpy(indices.data(), dibujo + 2, indices.size());
         pc::libera_memoria(dibujo);
@@ -323,6 +333,9 @@ int ejecuta(int argc, char** argv) {
             convierte_png_a_rub(ficheros[0], ficheros[1], paleta);
     } catch (const error_conversion& e) {
         fprintf(stderr, "brolconv: %s\n", e.what());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        fprintf(stderr, "brolconv: %s: out of memory converting it\n", ficheros[0].c_str());
         return 1;
     } catch (const std::exception& e) {
         fprintf(stderr, "brolconv: %s: %s\n", nombre.c_str(), e.what());

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include "pc/fichero_regular.h"
 
 namespace brolconv {
 
@@ -18,7 +23,34 @@ void avisa(const std::string& fichero, const std::string& motivo) {
     fprintf(stderr, "brolconv: warning: %s: %s\n", fichero.c_str(), motivo.c_str());
 }
 
-std::string cuenta_bytes(size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string cuenta_bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+FILE* abre_entrada(const std::string& ruta) {
+    const char* que_es = nullptr;
+    FILE* f = pc::abre_regular(ruta.c_str(), &que_es);
+    if (!f && que_es) rechaza(ruta, std::string(que_es) + ", not a regular file");
+    if (!f) rechaza(ruta, strerror(errno));
+    return f;
+}
+
+principio_fichero lee_principio(const std::string& ruta, size_t tope) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(abre_entrada(ruta), fclose);
+    struct stat st;
+    if (fstat(fileno(f.get()), &st) != 0)
+        rechaza(ruta, std::string("cannot read: ") + strerror(errno));
+    principio_fichero p;
+    try {
+        p.datos.resize(tope);
+    } catch (const std::bad_alloc&) {
+        rechaza(ruta, "cannot read: out of memory");
+    }
+    size_t n = fread(p.datos.data(), 1, tope, f.get());
+    if (ferror(f.get())) rechaza(ruta, std::string("cannot read: ") + strerror(errno));
+    p.datos.resize(n);
+    // Short of `tope`, the read met the end; otherwise the rest is as long as fstat says.
+    p.tam = n < tope ? n : std::max<uint64_t>(n, uint64_t(st.st_size));
+    return p;
+}
 
 std::vector<uint8_t> lee_fichero(const std::string& ruta) {
     FILE* f = fopen(ruta.c_str(), "rb");

@@ -1,7 +1,9 @@
-// What the converter's parts share: its refusals, and files read whole and written whole.
+// What the converter's parts share: its refusals, input files read as far as their format
+// goes, and files read whole and written whole.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,7 +21,19 @@ struct error_conversion : std::runtime_error {
 void avisa(const std::string& fichero, const std::string& motivo);
 
 // "1 byte", "2 bytes".
-std::string cuenta_bytes(size_t n);
+std::string cuenta_bytes(uint64_t n);
+
+// An input file, opened for reading; what is not a regular file (a directory, a FIFO, a
+// device) is refused at once.
+FILE* abre_entrada(const std::string& ruta);
+
+// The start of an input file: its first `tope` bytes (all of them if it is shorter), beside
+// its size, so that no file is read further than its format can use.
+struct principio_fichero {
+    std::vector<uint8_t> datos;
+    uint64_t tam = 0;
+};
+principio_fichero lee_principio(const std::string& ruta, size_t tope);
 
 std::vector<uint8_t> lee_fichero(const std::string& ruta);
 

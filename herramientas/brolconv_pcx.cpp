@@ -2,14 +2,19 @@
 
 #include "graficos/rle_pcx.h"
 #include "herramientas/brolconv_ficheros.h"
+#include "herramientas/pcx_estandar.h"
 
 namespace brolconv {
 
 namespace {
 
-constexpr size_t tam_cabecera = 128;
-constexpr size_t tam_paleta = 1 + 768;  // the 0x0C marker, then the colours
-constexpr uint8_t marca_paleta = 0x0C;
+using herramientas::marca_paleta_pcx;
+using herramientas::tam_cabecera_pcx;
+using herramientas::tam_paleta_pcx;
+
+// The most of a file that the loader reads: the header, two bytes a pixel at worst (a count
+// of one and the value), the marker and the palette. Past that, a file's bytes play no part.
+constexpr size_t tam_maximo = tam_cabecera_pcx + 2 * 64000 + tam_paleta_pcx;
 
 uint16_t lee16(const std::vector<uint8_t>& d, size_t p) { return uint16_t(d[p] | d[p + 1] << 8); }
 
@@ -21,21 +26,22 @@ std::string numero_y_esperado(long valor, const char* que, long esperado) {
 // reads what the loader reads there, -1 taken as 0xFF; each pixel costs at most two bytes,
 // so the padding is never used up and the reader never needs refilling.
 size_t fin_de_pixeles(const std::vector<uint8_t>& datos) {
-    std::vector<uint8_t> resto(datos.begin() + long(tam_cabecera), datos.end());
+    std::vector<uint8_t> resto(datos.begin() + long(tam_cabecera_pcx), datos.end());
     size_t tam = resto.size();
     resto.resize(tam + 2 * 64000, 0xFF);
     pc::fichero lector{resto.data(), resto.data() + resto.size()};
     decodifica_rle_pcx(&lector, [](uint8_t, uint16_t) {});
-    return tam_cabecera + size_t(lector.pos - resto.data());
+    return tam_cabecera_pcx + size_t(lector.pos - resto.data());
 }
 
 }  // namespace
 
 void comprueba_pcx(const std::string& ruta) {
-    std::vector<uint8_t> d = lee_fichero(ruta);
-    if (d.size() < tam_cabecera)
-        rechaza(ruta,
-                "not a PCX: " + cuenta_bytes(d.size()) + ", shorter than the 128-byte header");
+    principio_fichero fichero = lee_principio(ruta, tam_maximo);
+    const std::vector<uint8_t>& d = fichero.datos;
+    uint64_t tam = fichero.tam;
+    if (tam < tam_cabecera_pcx)
+        rechaza(ruta, "not a PCX: " + cuenta_bytes(tam) + ", shorter than the 128-byte header");
     if (d[0] != 10) {
         char primero[8];
         snprintf(primero, sizeof primero, "0x%02X", d[0]);
@@ -56,54 +62,21 @@ void comprueba_pcx(const std::string& ruta) {
     if (!mal.empty()) rechaza(ruta, "not a 320 x 200 single-plane 8-bit PCX: " + mal);
 
     size_t fin = fin_de_pixeles(d);
-    if (fin > d.size())
-        rechaza(ruta, "truncated: the pixel data runs " + cuenta_bytes(fin - d.size()) +
+    // A file that ends before the palette would was read whole.
+    if (fin > tam)
+        rechaza(ruta, "truncated: the pixel data runs " + cuenta_bytes(fin - tam) +
                           " past the end of the file");
-    if (fin + tam_paleta > d.size())
+    if (fin + tam_paleta_pcx > tam)
         rechaza(ruta, "truncated: the palette after the pixel data needs " +
-                          cuenta_bytes(tam_paleta) + ", the file has " +
-                          cuenta_bytes(d.size() - fin) + " left");
-    if (d[fin] != marca_paleta)
+                          cuenta_bytes(tam_paleta_pcx) + ", the file has " +
+                          cuenta_bytes(tam - fin) + " left");
+    if (d[fin] != marca_paleta_pcx)
         rechaza(ruta, "no palette marker 0x0C at byte " + std::to_string(fin) +
                           ", where the pixel data ends");
-    if (fin + tam_paleta < d.size())
-        avisa(ruta, cuenta_bytes(d.size() - fin - tam_paleta) +
+    if (fin + tam_paleta_pcx < tam)
+        avisa(ruta, cuenta_bytes(tam - fin - tam_paleta_pcx) +
                         " after the palette ignored; other programs may take the palette "
                         "from the file's last 769 bytes instead");
-}
-
-std::vector<uint8_t> codifica_pcx(const uint8_t* indices, const uint8_t paleta[256][3]) {
-    std::vector<uint8_t> s(tam_cabecera, 0);
-    auto pon16 = [&](size_t p, uint16_t v) {
-        s[p] = uint8_t(v);
-        s[p + 1] = uint8_t(v >> 8);
-    };
-    s[0] = 10;  // ZSoft
-    s[1] = 5;   // version 3.0, with a 256-colour palette at the end
-    s[2] = 1;   // run-length coded
-    s[3] = 8;
-    pon16(8, 319);
-    pon16(10, 199);
-    pon16(12, 72);
-    pon16(14, 72);
-    s[65] = 1;
-    pon16(66, 320);
-    pon16(68, 1);  // colour
-    // Runs stop at the end of each line, as standard readers expect.
-    for (int y = 0; y < 200; ++y) {
-        const uint8_t* fila = indices + 320 * y;
-        for (int x = 0; x < 320;) {
-            uint8_t v = fila[x];
-            int n = 1;
-            while (x + n < 320 && n < 63 && fila[x + n] == v) ++n;
-            if (n > 1 || v >= 0xC0) s.push_back(uint8_t(0xC0 | n));
-            s.push_back(v);
-            x += n;
-        }
-    }
-    s.push_back(marca_paleta);
-    for (int i = 0; i < 256; ++i) s.insert(s.end(), paleta[i], paleta[i] + 3);
-    return s;
 }
 
 }  // namespace brolconv

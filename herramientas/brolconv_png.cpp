@@ -3,10 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "herramientas/brolconv_ficheros.h"
 
@@ -86,12 +86,9 @@ void lee_paleta(lector* l, imagen_png& imagen) {
         for (int i = 0; i < n_alfas && i < 256; ++i) imagen.paleta[size_t(4 * i + 3)] = alfas[i];
 }
 
-}  // namespace
-
-imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>& comprueba) {
+imagen_png lee_imagen(const std::string& ruta, const std::function<void(int, int)>& comprueba) {
     lector l;
-    l.f = fopen(ruta.c_str(), "rb");
-    if (!l.f) rechaza(ruta, strerror(errno));
+    l.f = abre_entrada(ruta);
     png_byte firma[8] = {};
     size_t leidos = fread(firma, 1, sizeof firma, l.f);
     if (leidos < sizeof firma || png_sig_cmp(firma, 0, sizeof firma) != 0)
@@ -128,6 +125,16 @@ imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>&
         imagen.rgba = std::move(pixeles);
     }
     return imagen;
+}
+
+}  // namespace
+
+imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>& comprueba) {
+    try {
+        return lee_imagen(ruta, comprueba);
+    } catch (const std::bad_alloc&) {
+        rechaza(ruta, "cannot read: out of memory");
+    }
 }
 
 std::vector<uint8_t> anade_transparencia(const std::vector<uint8_t>& png) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <map>
 
+#include "herramientas/pcx_estandar.h"
+#include "pc/captura.h"
+
 namespace datos {
 
 paleta::paleta() {
@@ -314,11 +317,6 @@ double calcula_ruido(double x, double y, int celda, int periodo, uint32_t semill
 
 namespace {
 
-void pon16(std::vector<uint8_t>& d, int v) {
-    d.push_back(uint8_t(v));
-    d.push_back(uint8_t(v >> 8));
-}
-
 bool guarda(const std::string& ruta, const std::vector<uint8_t>& d) {
     FILE* f = std::fopen(ruta.c_str(), "wb");
     if (!f) return false;
@@ -329,32 +327,16 @@ bool guarda(const std::string& ruta, const std::vector<uint8_t>& d) {
 }  // namespace
 
 bool escribe_pcx(const std::string& ruta, const lienzo& l, const paleta& p) {
-    std::vector<uint8_t> d = {10, 5, 1, 8};
-    pon16(d, 0);
-    pon16(d, 0);
-    pon16(d, l.ancho - 1);
-    pon16(d, l.alto - 1);
-    pon16(d, 72);
-    pon16(d, 72);
-    d.resize(65, 0);  // the EGA palette and the reserved byte
-    d.push_back(1);
-    pon16(d, l.ancho);
-    pon16(d, 1);
-    d.resize(128, 0);
-    // Runs stop at each row's end, as readers that decode row by row expect.
-    for (int y = 0; y < l.alto; ++y)
-        for (int x = 0; x < l.ancho;) {
-            uint8_t v = l.lee(x, y);
-            int n = 1;
-            while (x + n < l.ancho && n < 63 && l.lee(x + n, y) == v) ++n;
-            if (n > 1 || v >= 0xC0) d.push_back(uint8_t(0xC0 | n));
-            d.push_back(v);
-            x += n;
-        }
-    d.push_back(0x0C);
-    for (const color& c : p.c)
-        for (int v : {c.r, c.g, c.b}) d.push_back(uint8_t(v << 2 | v >> 4));
-    return guarda(ruta, d);
+    if (l.ancho != 320 || l.alto != 200) return false;
+    // Each 6-bit component as the captures write it, which the game reads back as it was.
+    uint8_t colores[256][3];
+    for (int i = 0; i < 256; ++i) {
+        const color& c = p.c[size_t(i)];
+        colores[i][0] = pc::componente_8bits(uint8_t(c.r));
+        colores[i][1] = pc::componente_8bits(uint8_t(c.g));
+        colores[i][2] = pc::componente_8bits(uint8_t(c.b));
+    }
+    return guarda(ruta, herramientas::codifica_pcx(l.px.data(), colores));
 }
 
 bool escribe_dgd(const std::string& ruta, const lienzo& l) {

@@ -117,6 +117,7 @@ struct azar {
     double saca_real() { return (saca() >> 8) / double(1 << 24); }
 };
 
+// A 320 x 200 canvas as a standard PCX (false for another size, or when it cannot be written).
 bool escribe_pcx(const std::string& ruta, const lienzo& l, const paleta& p);
 bool escribe_dgd(const std::string& ruta, const lienzo& l);
 

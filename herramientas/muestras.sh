@@ -4,8 +4,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 source herramientas/comun.sh
-instala_dependencias
-compila build
+instala_dependencias "${paquetes_programas[@]}" imagemagick
+compila_programas
 bin=build/bin
 datos=build/datos
 tmp=$(mktemp -d)

@@ -1,11 +1,13 @@
 // DOS files for binary reading, with the run time's buffered stream. DOS names do not depend on
-// letter case, so a name that is missing as written is also looked for in any case.
+// letter case, so a name that is missing as written is also looked for in any case. Only
+// regular files are data files: a FIFO, a device or a directory is as missing as no file.
 #include <dirent.h>
 #include <strings.h>
 
 #include <cstdio>
 #include <string>
 
+#include "pc/fichero_regular.h"
 #include "pc/maquina.h"
 
 namespace pc {
@@ -21,7 +23,7 @@ FILE* abre_sin_mayusculas(const std::string& nombre) {
     FILE* f = nullptr;
     while (dirent* e = readdir(d)) {
         if (strcasecmp(e->d_name, base.c_str()) == 0) {
-            f = fopen((dir + "/" + e->d_name).c_str(), "rb");
+            f = abre_regular((dir + "/" + e->d_name).c_str());
             if (f) break;
         }
     }
@@ -36,7 +38,7 @@ fichero_abierto* abierto(fichero* f) { return static_cast<fichero_abierto*>(f); 
 fichero* abre_fichero(const char* nombre) {
     entra();
     avanza(coste_llamada_dos);
-    FILE* f = fopen(nombre, "rb");
+    FILE* f = abre_regular(nombre);
     if (!f && *nombre) f = abre_sin_mayusculas(nombre);
     if (!f) return nullptr;
     auto nuevo = std::make_unique<fichero_abierto>();

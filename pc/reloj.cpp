@@ -86,7 +86,7 @@ void avanza(int64_t ns) {
     avanza_hasta(m.ahora + ns);
 }
 
-// Turbo C's delay counts the timer's 1193 ticks to the millisecond.
+// The DOS C run time's delay counts the timer's 1193 ticks to the millisecond.
 void delay(unsigned milisegundos) {
     entra();
     avanza(int64_t(milisegundos) * 1193 * 1000000000LL / hz_timer);

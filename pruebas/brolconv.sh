@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # brolconv: round trips through the library's own loaders, PCX files that other readers take
-# as written, each refusal with a message that names the file and status 1, usage errors with
-# status 2, and existing outputs that a failed run leaves byte for byte as they were.
+# as written, huge inputs read only as far as their format goes, each refusal with a message
+# that names the file and status 1, usage errors with status 2, and existing outputs that a
+# failed run leaves byte for byte as they were.
 source "$(dirname "$0")/comun_pil.sh"
 
 # --- Fixtures and checks, in Python with PIL ---
 cat > "$tmp/ayuda.py" <<'EOF'
 import random
+import resource
 import struct
+import subprocess
 import sys
+import zlib
 
 from PIL import Image
 
@@ -196,6 +200,25 @@ def parchea(ruta, salida, *cambios):  # OFFSET=BYTE ... (negative offsets from t
         d[pos] = valor
     open(salida, 'wb').write(d)
 
+# A PNG whose header says ANCHO x ALTO, followed by one small picture's worth of data.
+def png_enorme(salida, ancho, alto):
+    def trozo(tipo, datos):
+        return (struct.pack('>I', len(datos)) + tipo + datos +
+                struct.pack('>I', zlib.crc32(tipo + datos)))
+    cabecera = struct.pack('>IIBBBBB', int(ancho), int(alto), 8, 3, 0, 0, 0)
+    open(salida, 'wb').write(b'\x89PNG\r\n\x1a\n' + trozo(b'IHDR', cabecera) +
+                             trozo(b'PLTE', bytes(768)) +
+                             trozo(b'IDAT', zlib.compress(bytes(320 * 201))) + trozo(b'IEND', b''))
+
+# Runs a command with its standard error in ERROR; prints its peak resident memory in KB
+# (getrusage of the child, which counts the 10 MB or so of Python's pages that it held from
+# the fork until its exec) and ends with its status.
+def pico_memoria(error, *orden):
+    with open(error, 'wb') as e:
+        estado = subprocess.run(orden, stdout=subprocess.DEVNULL, stderr=e).returncode
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+    sys.exit(estado)
+
 globals()[sys.argv[1]](*sys.argv[2:])
 EOF
 ayuda() { "$py" "$tmp/ayuda.py" "$@"; }
@@ -268,6 +291,31 @@ convierte pcx2png "$d/cola.pcx" "$d/cola.png" && grep -q "warning.*cola.pcx.*5 b
 cp "$d/sprite.rub" "$d/cola.rub" && printf 'xy' >> "$d/cola.rub"
 convierte rub2png "$d/cola.rub" "$d/indexada.pcx" "$d/cola.png" &&
     grep -q "warning.*cola.rub.*2 bytes" "$d/error" || falla "trailing bytes in a sprite: no warning"
+
+# Runs brolconv as the tests do, with its peak resident memory printed; above 100 MB it says
+# so and gives status 99.
+en_poca_memoria() {
+    local kb estado
+    kb=$(ayuda pico_memoria "$tmp/memoria" "$conv" "$@"); estado=$?
+    cat "$tmp/memoria" >&2
+    echo "brolconv $1 ${2##*/}: peak resident memory $((kb / 1024)) MB"
+    [ "$kb" -lt $((100 * 1024)) ] || { echo "brolconv took $((kb / 1024)) MB, not under 100" >&2; return 99; }
+    return "$estado"
+}
+# Inputs far larger than their format can use are read only as far as it goes: a 2 GB PCX and
+# a 2 GB sprite (the rest zeros, sparse) convert as their first bytes do, with a warning.
+cp "$d/indexada.pcx" "$d/grande.pcx" && truncate -s 2G "$d/grande.pcx"
+cp "$d/sprite.rub" "$d/grande.rub" && truncate -s 2G "$d/grande.rub"
+grande=$((2 << 30)) tam_indexada=$(stat -c %s "$d/indexada.pcx")
+for caso in "grande.png|indexada_vuelta.png|grande.pcx: $((grande - tam_indexada)) bytes after the palette|pcx2png $d/grande.pcx" \
+    "grande_rub.png|sprite_vuelta.png|grande.rub: $((grande - 2 - 23 * 17)) bytes after the sprite|rub2png $d/grande.rub $d/grande.pcx"; do
+    IFS='|' read -r salida esperada aviso orden <<< "$caso"
+    # shellcheck disable=SC2086  # the command's words
+    en_poca_memoria $orden "$d/$salida" 2> "$tmp/error" || falla "$orden: status $?: $(cat "$tmp/error")"
+    grep -q "warning: $d/$aviso" "$tmp/error" || falla "$orden: no warning '$aviso': $(cat "$tmp/error")"
+    cmp -s "$d/$salida" "$d/$esperada" || falla "$orden: not what the file's first bytes give"
+done
+rm -f "$d/grande.pcx" "$d/grande.rub"
 
 # --- Refusals: status 1, a message naming the file and what is wrong, the output untouched ---
 tam=$(stat -c %s "$d/indexada.pcx")
@@ -352,6 +400,24 @@ rechaza "corto.rub: truncated|102 bytes" rub2png "$d/corto.rub" "$d/indexada.pcx
 rechaza "sprite_corto.rub: truncated|393 bytes" rub2png "$d/sprite_corto.rub" "$d/indexada.pcx" "$sal"
 rechaza "paleta_corta.pcx: truncated" rub2png "$d/sprite.rub" "$d/paleta_corta.pcx" "$sal"
 rechaza "no_hay.rub: No such file" rub2png "$d/no_hay.rub" "$d/indexada.pcx" "$sal"
+# A PNG's size is refused from its header, before its pixels are decoded.
+ayuda png_enorme "$d/enorme.png" 100000 100000
+programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000, not 320 x 200" png2pcx "$d/enorme.png" "$sal"
+programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000 is too large" png2rub "$d/enorme.png" "$sal"
+# What is not a regular file is refused at once, whichever input of a command it is: a FIFO
+# does not hold the run.
+mkfifo "$d/tubo"
+declare -A tipos=([/dev/zero]="a character device" [$d/tubo]="a FIFO" [$d]="a directory")
+con_plazo() { timeout 60 "$conv" "$@"; }
+for f in /dev/zero "$d/tubo" "$d"; do
+    m="$f: ${tipos[$f]}, not a regular file"
+    programa=con_plazo rechaza "$m" pcx2png "$f" "$sal"
+    programa=con_plazo rechaza "$m" png2pcx "$f" "$sal"
+    programa=con_plazo rechaza "$m" rub2png "$f" "$d/indexada.pcx" "$sal"
+    programa=con_plazo rechaza "$m" rub2png "$d/sprite.rub" "$f" "$sal"
+    programa=con_plazo rechaza "$m" png2rub "$f" "$sal"
+    programa=con_plazo rechaza "$m" png2rub "$d/sprite_rgb.png" "$sal" --palette "$f"
+done
 # An output that cannot be written is named; nothing is left behind.
 rechaza "no_hay/x.png: |No such file" pcx2png "$d/indexada.pcx" "$tmp/salidas/no_hay/x.png"
 rechaza "no_hay/x.pcx: |No such file" png2pcx "$d/indexada.png" "$tmp/salidas/no_hay/x.pcx"

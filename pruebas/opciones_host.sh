@@ -47,6 +47,21 @@ rechaza "$tmp/fichero" --capture "$tmp/fichero/dentro"
 rechaza "--data" --data "$tmp/no-such-dir"
 [ -d "$tmp/c" ] && [ -n "$(ls -A "$tmp/c")" ] && falla "a refused run wrote captures"
 
+# A display that no server answers at is refused, not run unseen: status 2, a message that
+# names it, and no file of those asked for. A video driver that the user names is obeyed.
+for n in $(seq 199 299); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break; done
+mkdir "$tmp/sin_pantalla"
+for pantalla in "DISPLAY=:$n" "WAYLAND_DISPLAY=brol-no-such-display"; do
+    salida=$(cd "$tmp/sin_pantalla" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER \
+        "$pantalla" "$prog" --frames 5 --wav a.wav --record a.gif 2>&1 >/dev/null); estado=$?
+    [ "$estado" -eq 2 ] || falla "$pantalla gave status $estado, not 2"
+    [[ "$salida" == *"$pantalla"* ]] || falla "$pantalla: message '$salida' does not name it"
+    [ -z "$(ls -A "$tmp/sin_pantalla")" ] || falla "$pantalla left $(ls -A "$tmp/sin_pantalla" | tr '\n' ' ')"
+done
+env -u WAYLAND_DISPLAY DISPLAY=":$n" SDL_VIDEODRIVER=offscreen "$prog" --frames 5 > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 124 ] || falla "SDL_VIDEODRIVER=offscreen gave status $estado, not 124"
+
 "$prog" --help | grep -q -- "--capture-range" || falla "--help does not list the options"
 "$prog" --version | grep -q "funde_texto" || falla "--version"
 

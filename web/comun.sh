@@ -1,11 +1,17 @@
 # Shared by ./sirve and web/pruebas/prueba_web.sh: build the web page and serve it on this machine.
 # Needs herramientas/comun.sh sourced first, and the project's root as the working directory.
 
+# Debian packages for the web build and its server (./sirve): Emscripten, the node-acorn that
+# its optimiser needs, and Debian's Python.
+paquetes_web=(emscripten node-acorn python3)
+# For the page's tests (./check): Debian's Chromium, which Playwright drives.
+paquetes_prueba_web=(chromium)
+
 # compila_web: the native build first (the web build takes its font and data files), then the
 # web build in build-web/, whose folder pagina/ is the whole page.
 compila_web() {
-    instala_dependencias
-    compila build
+    instala_dependencias "${paquetes_programas[@]}" "${paquetes_web[@]}"
+    compila_programas
     # Emscripten's JS optimiser needs node-acorn, which Debian keeps where its own node looks
     # but another node on the PATH may not.
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -18,12 +24,17 @@ compila_web() {
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 
+# The server runs on Debian's own Python (the python3 package), not on whichever python3
+# comes first on the PATH.
+python_debian=/usr/bin/python3
+
 # sirve_pagina PORT: serves build-web/pagina at 127.0.0.1:PORT (0: a free port) in the
-# background, as plain static files; sets servidor to the server's pid and puerto to its port.
+# background, as plain static files (web/servidor.py); sets servidor to the server's pid and
+# puerto to its port.
 sirve_pagina() {
     local registro=build-web/servidor.log
-    python3 -u -m http.server --bind 127.0.0.1 --directory build-web/pagina "$1" \
-        > "$registro" 2>&1 &
+    [ -x "$python_debian" ] || { echo "no $python_debian: apt-get install python3"; return 1; }
+    "$python_debian" web/servidor.py build-web/pagina "$1" > "$registro" 2>&1 &
     servidor=$!
     puerto=
     for _ in $(seq 100); do

@@ -365,6 +365,21 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // When no display server answers, SDL falls back on a driver whose window nobody sees (or
+    // on the console's); only a driver that the user chose in SDL_VIDEODRIVER is taken so.
+    const char* elegido = getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string usado = driver ? driver : "";
+    if ((!elegido || !*elegido) && usado != "x11" && usado != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::string donde;
+        if (display && *display) donde = std::string("DISPLAY=") + display;
+        if (wayland && *wayland)
+            donde += (donde.empty() ? "WAYLAND_DISPLAY=" : " or at WAYLAND_DISPLAY=") +
+                     std::string(wayland);
+        error = "no display server answers at " + donde;
+        return nullptr;
+    }
     Uint32 banderas = SDL_WINDOW_RESIZABLE;
     if (conf.pantalla_completa) banderas |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* w =

@@ -1,7 +1,14 @@
 // The heap arena in conventional memory, DOS files for reading, and the run time's waits.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "auxiliares_pc.h"
@@ -154,6 +161,35 @@ TEST_F(FicherosEnDirectorio, AbreSinDistinguirMayusculas) {
     pc::cierra_fichero(f);
     for (const char* falta : {"pres2.pcx", "", "NADA/pres1.pcx", "pres1.pc"})
         EXPECT_EQ(pc::abre_fichero(falta), nullptr) << "'" << falta << "'";
+}
+
+// A FIFO, a directory and a device named as data files are missing files, in any case of
+// their names, and the case fallback passes them by for a regular file; links to one are
+// followed.
+TEST_F(FicherosEnDirectorio, SoloLosFicherosRegularesSonDatos) {
+    ASSERT_EQ(mkfifo("TUBO.DAT", 0600), 0);
+    ASSERT_EQ(mkfifo("pres1.PCX", 0600), 0);
+    ASSERT_EQ(symlink("/dev/null", "NULO.DAT"), 0);
+    ASSERT_EQ(symlink("PRES1.PCX", "enlace.pcx"), 0);
+    // A writer for any open that waits for one: such an open would then end and succeed.
+    std::atomic<bool> hecho{false};
+    std::thread escritor([&] {
+        while (!hecho) {
+            for (const char* fifo : {"TUBO.DAT", "pres1.PCX"})
+                if (int fd = open(fifo, O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    for (const char* nombre : {"TUBO.DAT", "tubo.dat", "DATOS", "datos", "NULO.DAT", "nulo.dat"})
+        EXPECT_EQ(pc::abre_fichero(nombre), nullptr) << nombre;
+    for (const char* nombre : {"pres1.PCX", "Enlace.PCX", "enlace.pcx"}) {
+        pc::fichero* f = pc::abre_fichero(nombre);
+        ASSERT_NE(f, nullptr) << nombre;
+        EXPECT_EQ(lee_hasta_el_final(f), contenido) << nombre;
+        pc::cierra_fichero(f);
+    }
+    hecho = true;
+    escritor.join();
 }
 
 TEST_F(FicherosEnDirectorio, SituaYLee) {

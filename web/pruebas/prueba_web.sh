@@ -8,11 +8,9 @@ source herramientas/comun.sh
 source web/comun.sh
 
 compila_web
+instala_dependencias "${paquetes_prueba_web[@]}"
 # Debian's npm, unless the node on the PATH brings its own.
-if ! command -v npm > /dev/null; then
-    paquetes=(npm)
-    instala_dependencias
-fi
+command -v npm > /dev/null || instala_dependencias npm
 [ -d web/pruebas/node_modules/playwright-core ] ||
     (cd web/pruebas && npm ci --no-audit --no-fund --loglevel=error)
 
