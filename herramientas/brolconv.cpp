@@ -186,25 +186,10 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
         pc::libera_memoria(dibujo);
     });
 
-    // The PC layer's writer knows no transparency: its PNG gets a tRNS chunk added.
-    std::string temporal = reserva_temporal(salida);
-    std::string error;
-    bool escrito = pc::escribe_png_indexado(temporal, ancho, alto, indices.data(), paleta.c, error);
     std::vector<uint8_t> png;
-    try {
-        if (escrito) png = lee_fichero(temporal);
-    } catch (...) {
-        remove(temporal.c_str());
-        throw;
-    }
-    remove(temporal.c_str());
-    // The writer's message names the temporary file; the user knows only the output.
-    if (!escrito) {
-        std::string prefijo = temporal + ": ";
-        if (error.compare(0, prefijo.size(), prefijo) == 0) error.erase(0, prefijo.size());
-        rechaza(salida, error);
-    }
-    escribe_fichero(salida, anade_transparencia(png));
+    if (!pc::codifica_png_indexado(ancho, alto, indices.data(), paleta.c, png, true))
+        rechaza(salida, "out of memory making the PNG");
+    escribe_fichero(salida, png);
 }
 
 // A palette colour for each visible pixel, matched in the game's 6 bits.

@@ -35,13 +35,8 @@ struct principio_fichero {
 };
 principio_fichero lee_principio(const std::string& ruta, size_t tope);
 
-std::vector<uint8_t> lee_fichero(const std::string& ruta);
-
 // Written to a temporary file beside `ruta` and renamed over it: a failed run leaves whatever
 // was there untouched.
 void escribe_fichero(const std::string& ruta, const std::vector<uint8_t>& datos);
-
-// A fresh name beside `ruta` for a file that the caller writes and removes.
-std::string reserva_temporal(const std::string& ruta);
 
 }  // namespace brolconv

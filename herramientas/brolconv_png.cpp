@@ -137,26 +137,4 @@ imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>&
     }
 }
 
-std::vector<uint8_t> anade_transparencia(const std::vector<uint8_t>& png) {
-    auto lee32 = [&](size_t p) {
-        return uint32_t(png[p]) << 24 | uint32_t(png[p + 1]) << 16 | uint32_t(png[p + 2]) << 8 |
-               png[p + 3];
-    };
-    // After the signature, chunks: length, type, data, CRC.
-    for (size_t pos = 8; pos + 12 <= png.size();) {
-        uint32_t largo = lee32(pos);
-        bool es_paleta = std::memcmp(&png[pos + 4], "PLTE", 4) == 0;
-        pos += 12 + size_t(largo);
-        if (!es_paleta) continue;
-        uint8_t trozo[13] = {0, 0, 0, 1, 't', 'R', 'N', 'S', 0};
-        uint32_t crc = uint32_t(crc32(0, trozo + 4, 5));
-        for (int i = 0; i < 4; ++i) trozo[9 + i] = uint8_t(crc >> (24 - 8 * i));
-        std::vector<uint8_t> salida(png.begin(), png.begin() + long(pos));
-        salida.insert(salida.end(), trozo, trozo + sizeof trozo);
-        salida.insert(salida.end(), png.begin() + long(pos), png.end());
-        return salida;
-    }
-    throw error_conversion("the PNG writer gave a PNG without a palette");
-}
-
 }  // namespace brolconv

@@ -25,7 +25,4 @@ struct imagen_png {
 // picture is not decoded only to be turned down.
 imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>& comprueba);
 
-// `png` with a tRNS chunk after its PLTE that makes index 0 fully transparent.
-std::vector<uint8_t> anade_transparencia(const std::vector<uint8_t>& png);
-
 }  // namespace brolconv

@@ -33,38 +33,6 @@ void pon_trozo(bytes_png& b, const char tipo[4], const uint8_t* datos, size_t n)
     pon_32(b, uint32_t(libdeflate_crc32(0, b.data() + inicio, n + 4)));
 }
 
-// The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
-// than twice as fast as zlib's and smaller: the captures keep up with a fast headless run.
-// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
-bool codifica_png(bytes_png& destino, int ancho, int alto, const uint8_t* indices,
-                  const uint8_t paleta[256][3]) {
-    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compresor(
-        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
-    if (!compresor) return false;
-    std::vector<uint8_t> filas;
-    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
-    for (int y = 0; y < alto; ++y) {
-        filas.push_back(0);  // filter type: none
-        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
-                     indices + size_t(y + 1) * size_t(ancho));
-    }
-    std::vector<uint8_t> comprimido(libdeflate_zlib_compress_bound(compresor.get(), filas.size()));
-    size_t n = libdeflate_zlib_compress(compresor.get(), filas.data(), filas.size(),
-                                        comprimido.data(), comprimido.size());
-    if (!n) return false;
-    static const uint8_t firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    destino.assign(firma, firma + 8);
-    bytes_png cabecera;
-    pon_32(cabecera, uint32_t(ancho));
-    pon_32(cabecera, uint32_t(alto));
-    cabecera.insert(cabecera.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no interlace
-    pon_trozo(destino, "IHDR", cabecera.data(), cabecera.size());
-    pon_trozo(destino, "PLTE", &paleta[0][0], 768);
-    pon_trozo(destino, "IDAT", comprimido.data(), n);
-    pon_trozo(destino, "IEND", nullptr, 0);
-    return true;
-}
-
 bool escribe_fichero(const std::string& ruta, const bytes_png& bytes, std::string& error) {
     fichero_salida f;
     if (!f.abre(ruta, error)) return false;
@@ -100,7 +68,7 @@ class captura final : public sumidero {
         ultimo_ = p->bytes.get_future().share();
         taller_.encarga([this, ruta, p, k = c.refresco] {
             auto bytes = std::make_shared<bytes_png>();
-            if (!codifica_png(*bytes, p->ancho, p->alto, p->indices.data(), p->paleta))
+            if (!codifica_png_indexado(p->ancho, p->alto, p->indices.data(), p->paleta, *bytes))
                 bytes.reset();
             p->bytes.set_value(bytes);
             escribe(k, ruta, bytes);
@@ -180,9 +148,44 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
 bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
                           const uint8_t paleta[256][3], std::string& error) {
     bytes_png bytes;
-    if (!codifica_png(bytes, ancho, alto, indices, paleta))
+    if (!codifica_png_indexado(ancho, alto, indices, paleta, bytes))
         return error = ruta + ": cannot write the PNG", false;
     return escribe_fichero(ruta, bytes, error);
+}
+
+// The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
+// than twice as fast as zlib's and smaller: the captures keep up with a fast headless run.
+// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
+bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
+                           const uint8_t paleta[256][3], std::vector<uint8_t>& destino,
+                           bool cero_transparente) {
+    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compresor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compresor) return false;
+    std::vector<uint8_t> filas;
+    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
+    for (int y = 0; y < alto; ++y) {
+        filas.push_back(0);  // filter type: none
+        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
+                     indices + size_t(y + 1) * size_t(ancho));
+    }
+    std::vector<uint8_t> comprimido(libdeflate_zlib_compress_bound(compresor.get(), filas.size()));
+    size_t n = libdeflate_zlib_compress(compresor.get(), filas.data(), filas.size(),
+                                        comprimido.data(), comprimido.size());
+    if (!n) return false;
+    static const uint8_t firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    destino.assign(firma, firma + 8);
+    bytes_png cabecera;
+    pon_32(cabecera, uint32_t(ancho));
+    pon_32(cabecera, uint32_t(alto));
+    cabecera.insert(cabecera.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no interlace
+    pon_trozo(destino, "IHDR", cabecera.data(), cabecera.size());
+    pon_trozo(destino, "PLTE", &paleta[0][0], 768);
+    const uint8_t alfa_cero = 0;
+    if (cero_transparente) pon_trozo(destino, "tRNS", &alfa_cero, 1);
+    pon_trozo(destino, "IDAT", comprimido.data(), n);
+    pon_trozo(destino, "IEND", nullptr, 0);
+    return true;
 }
 
 void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]) {

@@ -4,10 +4,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pc/anfitrion.h"
 
 namespace pc {
+
+// An 8-bit indexed PNG in memory; with `cero_transparente`, index 0 is transparent (a tRNS
+// chunk). False only when memory runs out.
+bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
+                           const uint8_t paleta[256][3], std::vector<uint8_t>& png,
+                           bool cero_transparente = false);
 
 // An 8-bit indexed PNG, written whole or not at all. `paleta` holds 256 triples of 8-bit
 // components. Returns false, with the reason naming the file in `error`.

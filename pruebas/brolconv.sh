@@ -422,6 +422,18 @@ done
 rechaza "no_hay/x.png: |No such file" pcx2png "$d/indexada.pcx" "$tmp/salidas/no_hay/x.png"
 rechaza "no_hay/x.pcx: |No such file" png2pcx "$d/indexada.png" "$tmp/salidas/no_hay/x.pcx"
 rechaza "no_hay/x.png: |No such file" rub2png "$d/sprite.rub" "$d/indexada.pcx" "$tmp/salidas/no_hay/x.png"
+# An output that is a link, a FIFO or a device is refused, and what it names is left as it was.
+echo "keep me" > "$tmp/objetivo"
+ln -s "$tmp/objetivo" "$tmp/enlace.png"
+rechaza "enlace.png: cannot write: it is a symbolic link" pcx2png "$d/indexada.pcx" "$tmp/enlace.png"
+[ "$(cat "$tmp/objetivo")" = "keep me" ] || falla "a link's target was written"
+mkfifo "$tmp/tuberia.pcx"
+rechaza "tuberia.pcx: cannot write: it is not a regular file" png2pcx "$d/indexada.png" "$tmp/tuberia.pcx"
+[ -p "$tmp/tuberia.pcx" ] || falla "the FIFO was replaced"
+if [ "$(id -u)" -eq 0 ] && mknod "$tmp/nulo.png" c 1 3 2>/dev/null; then
+    rechaza "nulo.png: cannot write: it is not a regular file" pcx2png "$d/indexada.pcx" "$tmp/nulo.png"
+    [ -c "$tmp/nulo.png" ] || falla "the device node was replaced"
+fi
 
 # A write that fails part way, on a file size limit, leaves the old output and no temporary file.
 limitado() { (trap '' XFSZ; ulimit -f 4; exec "$conv" "$@"); }
