@@ -29,7 +29,7 @@ namespace pc {
 
 namespace {
 
-constexpr const char* version = "0.1.0";
+constexpr const char* version = BROL_VERSION;
 
 double segundos_cpu() {
     rusage uso{};

@@ -4,40 +4,21 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
+
+#include "pc/guion.h"
 
 namespace pc {
 
-// One line of a key script: at display refresh `refresco`, the key with scan code `codigo`
-// (set 1; `extendida` when the key sends the 0xE0 prefix) goes down or up.
-struct evento_tecla {
-    int64_t refresco;
-    uint8_t codigo;
-    bool extendida;
-    bool pulsada;
-};
-
-// A mouse line of a key script: at refresh `refresco`, the mouse moves to (x, y) in the
-// driver's coordinates, or button `boton` (0 left, 1 right, 2 middle) goes down or up.
-struct evento_raton {
-    int64_t refresco;
-    bool mueve;
-    int x, y;
-    int boton;
-    bool pulsado;
-};
-
 struct configuracion {
     bool sin_ventana = false;
-    std::string datos;                      // directory to run in; empty: stay where we are
-    std::vector<evento_tecla> guion;        // key script, sorted by refresh
-    std::vector<evento_raton> guion_raton;  // its mouse lines, sorted by refresh
-    bool raton = true;                      // a mouse driver is installed
-    int64_t max_refrescos = -1;             // stop after this many refreshes; -1: never
-    std::string captura;                    // directory for captured refreshes; empty: none
-    std::string grabacion;                  // an animated GIF of the refreshes; empty: none
-    std::string wav;                        // the speaker's sound as a WAV file; empty: none
-    bool registra_altavoz = false;          // keep the accesses to the speaker's ports
+    std::string datos;              // directory to run in; empty: stay where we are
+    guion_teclas guion;             // the key script, read as the run goes
+    bool raton = true;              // a mouse driver is installed
+    int64_t max_refrescos = -1;     // stop after this many refreshes; -1: never
+    std::string captura;            // directory for captured refreshes; empty: none
+    std::string grabacion;          // an animated GIF of the refreshes; empty: none
+    std::string wav;                // the speaker's sound as a WAV file; empty: none
+    bool registra_altavoz = false;  // keep the accesses to the speaker's ports
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
     uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +30,22 @@ constexpr int64_t ns_por_refresco_num = 14368000000;  // 359200 dots / 25.175 MH
 constexpr int64_t ns_por_refresco_den = 1007;
 constexpr int64_t ns_por_linea = 31778;                            // 800 dots
 constexpr int64_t ns_retrazo = 2 * 800 * 1000000000LL / 25175000;  // two lines of vertical sync
-inline int64_t momento_refresco(int64_t k) { return k * ns_por_refresco_num / ns_por_refresco_den; }
+// The start of refresh k, and the refreshes whole periods fill by `ns`, exact over all of
+// int64: each 1007 refreshes last num ns, whole.
+constexpr int64_t momento_refresco(int64_t k) {
+    return k / ns_por_refresco_den * ns_por_refresco_num +
+           k % ns_por_refresco_den * ns_por_refresco_num / ns_por_refresco_den;
+}
+constexpr int64_t refrescos_en(int64_t ns) {
+    return ns / ns_por_refresco_num * ns_por_refresco_den +
+           ns % ns_por_refresco_num * ns_por_refresco_den / ns_por_refresco_num;
+}
+// The longest the clock moves at once: a sleep of 2^32 - 1 seconds.
+constexpr int64_t espera_maxima = int64_t(std::numeric_limits<unsigned>::max()) * 1000000000;
+// The most refreshes a run can have (--frames): to the last of them and a longest wait after
+// it, every time fits in int64 nanoseconds. About 3.45e11 refreshes, 156 years.
+constexpr int64_t limite_refrescos =
+    refrescos_en(std::numeric_limits<int64_t>::max() - espera_maxima);
 
 // What things cost on a PC of the programs' time: an ISA bus.
 constexpr int64_t coste_puerto = 1000;        // one port access
@@ -70,11 +86,11 @@ struct maquina {
     std::map<uint32_t, rutina> rutinas;  // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
-    int64_t ahora = 0;           // virtual clock, ns
-    int64_t proximo = 0;         // time of the next device event (a refresh at the latest)
-    int64_t refresco = 0;        // number of the next refresh
-    bool interrupciones = true;  // the processor's interrupt flag
-    size_t siguiente_guion = 0;
+    int64_t ahora = 0;                    // virtual clock, ns
+    int64_t proximo = 0;                  // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;                 // number of the next refresh
+    bool interrupciones = true;           // the processor's interrupt flag
+    std::unique_ptr<lector_guion> guion;  // the key script, opened at the first refresh
 
     // Poll recognition: a run of reads of one port with nothing else in between.
     uint64_t llamadas = 0;
@@ -82,8 +98,6 @@ struct maquina {
     uint16_t puerto_sondeo = 0;
     int valor_sondeo = -1;
     uint64_t llamada_kbhit = ~uint64_t(0);  // no kbhit yet
-
-    size_t siguiente_raton = 0;
 
     // The devices, and what the bus and the clock know of them.
     std::vector<std::unique_ptr<dispositivo>> dispositivos;
@@ -135,6 +149,8 @@ void entra();
 void avanza(int64_t ns);
 void avanza_hasta(int64_t momento);
 int64_t proximo_evento();
+// What the key script has at refresh k: its keys, then its mouse.
+void entrega_guion(int64_t k);
 void atiende_interrupciones();
 
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&));

@@ -1,42 +1,123 @@
 #include "pc/opciones.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <type_traits>
+
+#include "pc/maquina.h"
 
 namespace pc {
 
-const char* const texto_ayuda =
-    "Host options (the program itself reads no command line):\n"
-    "  --headless             no window, no audio device, no real time: as fast as the host can\n"
-    "  --data DIR             run in DIR, where the program finds its files\n"
-    "  --keys FILE            key script: lines 'REFRESH KEY down|up', '#' starts a comment\n"
-    "  --frames N             stop after N display refreshes, with exit status 124\n"
-    "  --capture DIR          write each refresh as DIR/NNNNNN.png\n"
-    "  --record FILE.gif      record the refreshes as an animated GIF\n"
-    "  --capture-range A:B    capture or record only refreshes A to B (both included)\n"
-    "  --wav FILE.wav         write the speaker's sound as a WAV file (16-bit mono, 48 kHz)\n"
-    "  --conventional KB      free conventional memory for the heap (default and most 560)\n"
-    "  --xms KB               extended memory (default 16384)\n"
-    "  --xms-handles N        extended memory handles (default 32)\n"
-    "  --no-xms               no extended memory driver\n"
-    "  --no-mouse             no mouse driver\n"
-    "  --scale N              window size: N times 320 x 240 (default 3)\n"
-    "  --fullscreen           start in desktop fullscreen (Alt+Enter toggles it)\n"
-    "  --integer-scaling      whole multiples only, no filtering\n"
-    "  --stats                at exit, one line on standard error: refreshes, frames presented,\n"
-    "                         virtual, real and CPU seconds\n"
-    "  --help, --version\n"
-    "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
-    "  'REFRESH lbutton|rbutton|mbutton down|up'\n"
-    "Keys of a script: esc enter space tab backspace up down left right (cursor block)\n"
-    "  kp8 kp2 kp4 kp6 (keypad) home end pgup pgdn ins del f1-f12 lshift rshift ctrl alt a-z 0-9\n";
-
 namespace {
 
-bool numero(const std::string& texto, long long minimo, long long maximo, long long& valor) {
+// Where an option keeps its value: in the machine's settings, or among the options.
+template <class T>
+T& en(opciones& o, T configuracion::*campo) {
+    return o.conf.*campo;
+}
+template <class T>
+T& en(opciones& o, T opciones::*campo) {
+    return o.*campo;
+}
+
+template <auto campo, auto valor>
+constexpr opcion_host bandera(const char* nombre, const char* ayuda, const char* corto = nullptr) {
+    return {.nombre = nombre,
+            .tipo = opcion_host::bandera,
+            .argumento = nullptr,
+            .ayuda = ayuda,
+            .corto = corto,
+            .aplica = [](opciones& o, const std::string&, long long, long long) {
+                en(o, campo) = valor;
+            }};
+}
+
+template <auto campo>
+constexpr opcion_host texto(const char* nombre, const char* argumento, const char* ayuda,
+                            const char* si_vacio = nullptr) {
+    return {.nombre = nombre,
+            .tipo = opcion_host::texto,
+            .argumento = argumento,
+            .ayuda = ayuda,
+            .si_vacio = si_vacio,
+            .aplica = [](opciones& o, const std::string& v, long long, long long) {
+                en(o, campo) = v;
+            }};
+}
+
+template <auto campo>
+constexpr opcion_host numero(const char* nombre, const char* argumento, const char* ayuda,
+                             long long minimo, long long maximo) {
+    return {.nombre = nombre,
+            .tipo = opcion_host::numero,
+            .argumento = argumento,
+            .ayuda = ayuda,
+            .minimo = minimo,
+            .maximo = maximo,
+            .aplica =
+                [](opciones& o, const std::string&, long long v, long long) {
+                    auto& destino = en(o, campo);
+                    destino = std::remove_reference_t<decltype(destino)>(v);
+                },
+            .inicial = [](const configuracion& c) { return (long long)(c.*campo); }};
+}
+
+constexpr opcion_host tabla[] = {
+    bandera<&configuracion::sin_ventana, true>(
+        "--headless", "no window, no audio device, no real time: as fast as the host can"),
+    texto<&configuracion::datos>("--data", "DIR", "run in DIR, where the program finds its files"),
+    texto<&opciones::guion>("--keys", "FILE",
+                            "key script: lines 'REFRESH KEY down|up', '#' starts a comment",
+                            "--keys needs a file name"),
+    numero<&configuracion::max_refrescos>("--frames", "N",
+                                          "stop after N display refreshes, with exit status 124", 0,
+                                          limite_refrescos),
+    texto<&configuracion::captura>("--capture", "DIR", "write each refresh as DIR/NNNNNN.png",
+                                   "--capture needs a directory"),
+    texto<&configuracion::grabacion>("--record", "FILE.gif",
+                                     "record the refreshes as an animated GIF",
+                                     "--record needs a file name"),
+    {.nombre = "--capture-range",
+     .tipo = opcion_host::rango,
+     .argumento = "A:B",
+     .ayuda = "capture or record only refreshes A to B (both included)",
+     .minimo = 0,
+     .maximo = limite_refrescos,
+     .aplica =
+         [](opciones& o, const std::string&, long long a, long long b) {
+             o.conf.captura_desde = a;
+             o.conf.captura_hasta = b;
+         }},
+    texto<&configuracion::wav>("--wav", "FILE.wav",
+                               "write the speaker's sound as a WAV file (16-bit mono, 48 kHz)",
+                               "--wav needs a file name"),
+    numero<&configuracion::convencional_kb>(
+        "--conventional", "KB", "free conventional memory for the heap", 1, max_convencional_kb),
+    numero<&configuracion::xms_kb>("--xms", "KB", "extended memory", 0, 65535),
+    numero<&configuracion::xms_handles>("--xms-handles", "N", "extended memory handles", 1, 255),
+    bandera<&configuracion::xms, false>("--no-xms", "no extended memory driver"),
+    bandera<&configuracion::raton, false>("--no-mouse", "no mouse driver"),
+    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, 16),
+    bandera<&configuracion::pantalla_completa, true>(
+        "--fullscreen", "start in desktop fullscreen (Alt+Enter toggles it)"),
+    bandera<&configuracion::escalado_entero, true>("--integer-scaling",
+                                                   "whole multiples only, no filtering"),
+    bandera<&configuracion::estadisticas, true>(
+        "--stats",
+        "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
+        "CPU seconds"),
+    bandera<&opciones::ayuda, true>("--help", "this help", "-h"),
+    bandera<&opciones::version, true>("--version", "the program's name and version"),
+};
+
+const opcion_host* busca(const std::string& nombre) {
+    for (const opcion_host& o : tabla)
+        if (nombre == o.nombre || (o.corto && nombre == o.corto)) return &o;
+    return nullptr;
+}
+
+bool lee_numero(const std::string& texto, long long minimo, long long maximo, long long& valor) {
     if (texto.empty() || texto.find_first_not_of("0123456789") != std::string::npos) return false;
     errno = 0;
     char* fin = nullptr;
@@ -44,10 +125,60 @@ bool numero(const std::string& texto, long long minimo, long long maximo, long l
     return errno == 0 && *fin == '\0' && valor >= minimo && valor <= maximo;
 }
 
+// `primera`, then the words of `texto` up to 100 columns a line, the lines after the first
+// beginning at column `sangria`.
+std::string envuelve(std::string primera, const std::string& texto, size_t sangria) {
+    constexpr size_t columnas = 100;
+    std::string r, linea = std::move(primera);
+    bool vacia = false;  // a continued line with no word yet
+    for (size_t i = 0; i < texto.size();) {
+        size_t fin = std::min(texto.find(' ', i), texto.size());
+        if (!vacia && linea.size() + 1 + (fin - i) > columnas) {
+            r += linea + "\n";
+            linea.assign(sangria - 1, ' ');
+            vacia = true;
+        }
+        linea += " " + texto.substr(i, fin - i);
+        vacia = false;
+        i = fin + 1;
+    }
+    return r + linea + "\n";
+}
+
+std::string ayuda() {
+    constexpr size_t margen = 25;  // where the options' lines begin
+    std::string t = "Host options (the program itself reads no command line):\n";
+    const configuracion por_omision;
+    for (const opcion_host& o : tabla) {
+        std::string izquierda = std::string("  ") + o.nombre;
+        if (o.corto) izquierda += std::string(", ") + o.corto;
+        if (o.argumento) izquierda += std::string(" ") + o.argumento;
+        if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
+        std::string linea = o.ayuda;
+        if (o.inicial) {
+            long long valor = o.inicial(por_omision);
+            if (valor >= o.minimo && valor <= o.maximo)
+                linea += (valor == o.maximo ? " (default and most " : " (default ") +
+                         std::to_string(valor) + ")";
+        }
+        t += envuelve(izquierda, linea, margen);
+    }
+    t += "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
+         "  'REFRESH lbutton|rbutton|mbutton down|up'\n";
+    t += envuelve("Keys of a script:", lista_teclas(), 2);
+    return t;
+}
+
 }  // namespace
 
+std::span<const opcion_host> opciones_host() { return tabla; }
+
+const char* const texto_ayuda = [] {
+    static const std::string texto = ayuda();
+    return texto.c_str();
+}();
+
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
-    configuracion& c = o.conf;
     bool con_rango = false;
     for (int i = 1; i < argc; ++i) {
         std::string opcion = argv[i], valor;
@@ -58,99 +189,41 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
             opcion.resize(igual);
             tiene_valor = true;
         }
-        auto toma = [&](std::string& destino) {
-            if (tiene_valor) return destino = valor, true;
-            if (i + 1 >= argc) return error = opcion + " needs a value", false;
-            destino = argv[++i];
-            return true;
-        };
-        auto entero = [&](long long minimo, long long maximo, long long& v) {
-            std::string texto;
-            if (!toma(texto)) return false;
-            if (numero(texto, minimo, maximo, v)) return true;
-            error = opcion + ": '" + texto + "' is not a number from " + std::to_string(minimo) +
-                    " to " + std::to_string(maximo);
-            return false;
-        };
-        auto sin_valor = [&]() {
-            if (tiene_valor) error = opcion + " takes no value";
-            return !tiene_valor;
-        };
-        long long v;
-        if (opcion == "--headless") {
-            if (!sin_valor()) return false;
-            c.sin_ventana = true;
-        } else if (opcion == "--data") {
-            if (!toma(c.datos)) return false;
-        } else if (opcion == "--keys") {
-            if (!toma(o.guion)) return false;
-        } else if (opcion == "--frames") {
-            if (!entero(0, 1LL << 40, v)) return false;
-            c.max_refrescos = v;
-        } else if (opcion == "--capture") {
-            if (!toma(c.captura)) return false;
-            if (c.captura.empty()) return error = "--capture needs a directory", false;
-        } else if (opcion == "--record") {
-            if (!toma(c.grabacion)) return false;
-            if (c.grabacion.empty()) return error = "--record needs a file name", false;
-        } else if (opcion == "--wav") {
-            if (!toma(c.wav)) return false;
-            if (c.wav.empty()) return error = "--wav needs a file name", false;
-        } else if (opcion == "--capture-range") {
-            std::string rango;
-            if (!toma(rango)) return false;
-            size_t dos = rango.find(':');
-            long long a, b;
-            if (dos == std::string::npos || !numero(rango.substr(0, dos), 0, 1LL << 40, a) ||
-                !numero(rango.substr(dos + 1), 0, 1LL << 40, b) || a > b)
-                return error = "--capture-range: '" + rango + "' is not A:B with A <= B", false;
-            c.captura_desde = a;
-            c.captura_hasta = b;
-            con_rango = true;
-        } else if (opcion == "--conventional") {
-            if (!entero(1, max_convencional_kb, v)) return false;
-            c.convencional_kb = uint32_t(v);
-        } else if (opcion == "--xms") {
-            if (!entero(0, 65535, v)) return false;
-            c.xms_kb = uint32_t(v);
-        } else if (opcion == "--xms-handles") {
-            if (!entero(1, 255, v)) return false;
-            c.xms_handles = uint32_t(v);
-        } else if (opcion == "--no-xms") {
-            if (!sin_valor()) return false;
-            c.xms = false;
-        } else if (opcion == "--no-mouse") {
-            if (!sin_valor()) return false;
-            c.raton = false;
-        } else if (opcion == "--scale") {
-            if (!entero(1, 16, v)) return false;
-            c.escala = int(v);
-        } else if (opcion == "--fullscreen") {
-            if (!sin_valor()) return false;
-            c.pantalla_completa = true;
-        } else if (opcion == "--integer-scaling") {
-            if (!sin_valor()) return false;
-            c.escalado_entero = true;
-        } else if (opcion == "--stats") {
-            if (!sin_valor()) return false;
-            c.estadisticas = true;
-        } else if (opcion == "--help" || opcion == "-h") {
-            o.ayuda = true;
-        } else if (opcion == "--version") {
-            o.version = true;
-        } else {
-            error = "unknown option '" + std::string(argv[i]) + "'";
-            return false;
+        const opcion_host* op = busca(opcion);
+        if (!op) return error = "unknown option '" + std::string(argv[i]) + "'", false;
+        long long a = 0, b = 0;
+        if (op->tipo == opcion_host::bandera) {
+            if (tiene_valor) return error = opcion + " takes no value", false;
+            op->aplica(o, valor, a, b);
+            continue;
         }
+        if (!tiene_valor) {
+            if (i + 1 >= argc) return error = opcion + " needs a value", false;
+            valor = argv[++i];
+        }
+        if (op->tipo == opcion_host::numero && !lee_numero(valor, op->minimo, op->maximo, a))
+            return error = opcion + ": '" + valor + "' is not a number from " +
+                           std::to_string(op->minimo) + " to " + std::to_string(op->maximo),
+                   false;
+        if (op->tipo == opcion_host::rango) {
+            size_t dos = valor.find(':');
+            if (dos == std::string::npos ||
+                !lee_numero(valor.substr(0, dos), op->minimo, op->maximo, a) ||
+                !lee_numero(valor.substr(dos + 1), op->minimo, op->maximo, b) || a > b)
+                return error = opcion + ": '" + valor + "' is not A:B with A <= B", false;
+            con_rango = true;
+        }
+        if (op->tipo == opcion_host::texto && valor.empty() && op->si_vacio)
+            return error = op->si_vacio, false;
+        op->aplica(o, valor, a, b);
     }
+    configuracion& c = o.conf;
     if (con_rango && c.captura.empty() && c.grabacion.empty())
         return error = "--capture-range needs --capture or --record", false;
     if (!o.guion.empty()) {
-        std::ifstream f(o.guion, std::ios::binary);
-        if (!f) return error = "--keys: cannot read " + o.guion + ": " + strerror(errno), false;
-        std::ostringstream texto;
-        texto << f.rdbuf();
-        if (!lee_guion(texto.str(), o.guion, c.guion, error, &c.guion_raton)) return false;
+        std::shared_ptr<fuente_guion> fuente = fuente_guion::abre(o.guion, error);
+        if (!fuente) return error = "--keys: " + error, false;
+        if (!prepara_guion(fuente, c.guion, error)) return false;
     }
     return true;
 }

@@ -1,10 +1,12 @@
 // The host options, read before a program starts, and the key script they can name.
 #pragma once
 
+#include <span>
 #include <string>
-#include <vector>
 
 #include "pc/configuracion.h"
+#include "pc/guion.h"
+#include "pc/teclas.h"
 
 namespace pc {
 
@@ -15,17 +17,28 @@ struct opciones {
     bool version = false;
 };
 
+// One host option, as the parser reads it and the help and the README show it.
+struct opcion_host {
+    enum clase : uint8_t { bandera, texto, numero, rango };
+    const char* nombre;  // "--frames"
+    clase tipo;
+    const char* argumento;             // the value's placeholder, "N"; nullptr for a flag
+    const char* ayuda;                 // one line, without the default
+    long long minimo = 0, maximo = 0;  // a number's range
+    const char* si_vacio = nullptr;    // the refusal of an empty text; nullptr: allowed
+    const char* corto = nullptr;       // another name, "-h"
+    // Stores the value, checked against the above: a number in `a`, a range in `a` and `b`.
+    void (*aplica)(opciones& o, const std::string& valor, long long a, long long b) = nullptr;
+    // A number's default, shown in the help when it lies in the range.
+    long long (*inicial)(const configuracion& c) = nullptr;
+};
+
+std::span<const opcion_host> opciones_host();
+
 // Fills `o` from the command line; on a bad option, returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
-// Parses a key script; a line that does not parse gives a message with the file and line.
-bool lee_guion(const std::string& texto, const std::string& nombre,
-               std::vector<evento_tecla>& eventos, std::string& error,
-               std::vector<evento_raton>* raton = nullptr);
-
-// The key names of a script, with their scan codes.
-bool busca_tecla(const std::string& nombre, uint8_t& codigo, bool& extendida);
-
+// The host options' help, made from their table.
 extern const char* const texto_ayuda;
 
 }  // namespace pc

@@ -16,19 +16,7 @@ void refresca() {
     if (m.conf.max_refrescos >= 0 && k >= m.conf.max_refrescos) throw fin_programa{124};
     if (int senal = senal_recibida()) throw fin_programa{128 + senal};
 
-    const auto& guion = m.conf.guion;
-    while (m.siguiente_guion < guion.size() && guion[m.siguiente_guion].refresco <= k) {
-        const evento_tecla& e = guion[m.siguiente_guion++];
-        teclado_recibe(e.codigo, e.extendida, e.pulsada);
-    }
-    const auto& raton = m.conf.guion_raton;
-    while (m.siguiente_raton < raton.size() && raton[m.siguiente_raton].refresco <= k) {
-        const evento_raton& e = raton[m.siguiente_raton++];
-        if (e.mueve)
-            raton_mueve(e.x, e.y);
-        else
-            raton_boton(e.boton, e.pulsado);
-    }
+    entrega_guion(k);
     if (m.host) {
         std::vector<tecla_host> teclas;
         if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
@@ -89,7 +77,8 @@ void avanza(int64_t ns) {
 // The DOS C run time's delay counts the timer's 1193 ticks to the millisecond.
 void delay(unsigned milisegundos) {
     entra();
-    avanza(int64_t(milisegundos) * 1193 * 1000000000LL / hz_timer);
+    avanza(int64_t(milisegundos) * 1193 / hz_timer * 1000000000 +
+           int64_t(milisegundos) * 1193 % hz_timer * 1000000000 / hz_timer);
 }
 
 unsigned sleep(unsigned segundos) {

@@ -20,7 +20,7 @@ constexpr int64_t ns_de_puntos(int64_t puntos) { return puntos * 40000 / 1007; }
 
 // The refresh whose retrace began at or before `momento`.
 int64_t refresco_de(int64_t momento) {
-    int64_t k = momento * ns_por_refresco_den / ns_por_refresco_num;
+    int64_t k = refrescos_en(momento);
     while (momento_refresco(k + 1) <= momento) ++k;
     while (k > 0 && momento_refresco(k) > momento) --k;
     return k;

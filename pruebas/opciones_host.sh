@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Host options of a whole program: refusals with exit status 2 and a message that names the
 # culprit, the refresh limit's status 124, and captures that come out the same every run.
+# Arguments: the programs' folder and the project's version.
 set -u
 bin=$(cd "$1" && pwd)
+version=$2
 prog=$bin/funde_texto
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -23,6 +25,7 @@ printf '10 enter down\n11 enter sideways\n' > "$tmp/accion.txt"
 printf '10 enter down\n\n12 nokey up\n' > "$tmp/tecla.txt"
 printf 'x enter down\n' > "$tmp/refresco.txt"
 printf '1 enter down now\n' > "$tmp/sobra.txt"
+printf '1 mouse 10 10\n2 mouse 640 10\n' > "$tmp/raton.txt"
 touch "$tmp/fichero"
 
 rechaza "--bogus" --bogus
@@ -34,6 +37,9 @@ rechaza "--conventional" --conventional 0
 rechaza "--scale" --scale 0
 rechaza "--xms-handles" --xms-handles 1000
 rechaza "--headless" --headless=yes
+rechaza "--help takes no value" --help=foo
+rechaza "--version takes no value" --version=2
+rechaza "--frames" --frames 1099511627776
 rechaza "--capture-range" --capture "$tmp/c" --capture-range 9:3
 rechaza "--capture-range" --capture "$tmp/c" --capture-range 3
 rechaza "--capture-range needs --capture or --record" --capture-range 1:2
@@ -43,6 +49,12 @@ rechaza "tecla.txt:3: unknown key 'nokey'" --keys "$tmp/tecla.txt"
 rechaza "refresco.txt:1" --keys "$tmp/refresco.txt"
 rechaza "sobra.txt:1" --keys "$tmp/sobra.txt"
 rechaza "no-such-file" --keys "$tmp/no-such-file"
+rechaza "raton.txt:2: the mouse position 640 10 is outside" --keys "$tmp/raton.txt"
+rechaza "--keys needs a file name" --keys ""
+rechaza "$tmp is a directory" --keys "$tmp"
+rechaza "/dev/zero: line 1 is too long" --keys /dev/zero
+rechaza "cannot read /proc/self/mem" --keys /proc/self/mem
+rechaza "is more than 16 MiB" --keys <(head -c 17000000 /dev/zero | tr '\0' '\n')
 rechaza "$tmp/fichero" --capture "$tmp/fichero/dentro"
 rechaza "--data" --data "$tmp/no-such-dir"
 [ -d "$tmp/c" ] && [ -n "$(ls -A "$tmp/c")" ] && falla "a refused run wrote captures"
@@ -63,7 +75,7 @@ estado=$?
 [ "$estado" -eq 124 ] || falla "SDL_VIDEODRIVER=offscreen gave status $estado, not 124"
 
 "$prog" --help | grep -q -- "--capture-range" || falla "--help does not list the options"
-"$prog" --version | grep -q "funde_texto" || falla "--version"
+[ "$("$prog" --version)" = "funde_texto $version" ] || falla "--version said '$("$prog" --version)'"
 
 # Stops after 50 refreshes with status 124 and writes refreshes 40 to 49, twice alike.
 for vez in 1 2; do
@@ -74,6 +86,11 @@ for vez in 1 2; do
 done
 [ "$(ls "$tmp/v1")" = "$(printf '%06d.png\n' $(seq 40 49))" ] || falla "captured $(ls "$tmp/v1" | tr '\n' ' ')"
 diff -r "$tmp/v1" "$tmp/v2" > /dev/null || falla "two runs of the same script gave other frames"
+# The same script through a pipe, read once, gives the same frames.
+"$prog" --headless --keys <(cat "$tmp/bueno.txt") --frames 50 --capture "$tmp/v3" \
+    --capture-range 40:60 > /dev/null
+[ $? -eq 124 ] || falla "a script through a pipe did not run"
+diff -r "$tmp/v1" "$tmp/v3" > /dev/null || falla "a script through a pipe gave other frames"
 
 # --record: an animated GIF of the refreshes in the range, the fade giving one frame a step.
 (cd "$tmp" && "$prog" --headless --keys bueno.txt --frames 200 --record a.gif --data / \

@@ -7,95 +7,88 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "pc/teclas.h"
 #include "pc/ventana/escalado.h"
 
 namespace pc {
 
 namespace {
 
-// The host's key, as the PC keyboard's scan code (set 1) and whether it comes after 0xE0.
+// The host's key, as the PC keyboard's scan code (set 1) and whether it comes after 0xE0:
+// SDL's scancode (the key's place, whatever the layout) names the key in the PC's table.
 bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
-    extendida = false;
-    static const uint8_t letras[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                       0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
-        return codigo = letras[s - SDL_SCANCODE_A], true;
-    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0)
-        return codigo = uint8_t(0x02 + (s - SDL_SCANCODE_1)), true;
-    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10)
-        return codigo = uint8_t(0x3B + (s - SDL_SCANCODE_F1)), true;
-    struct par {
-        SDL_Scancode s;
-        uint8_t codigo;
-        bool extendida;
-    };
-    static const par tabla[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01, false},
-        {SDL_SCANCODE_MINUS, 0x0C, false},
-        {SDL_SCANCODE_EQUALS, 0x0D, false},
-        {SDL_SCANCODE_BACKSPACE, 0x0E, false},
-        {SDL_SCANCODE_TAB, 0x0F, false},
-        {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
-        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false},
-        {SDL_SCANCODE_RETURN, 0x1C, false},
-        {SDL_SCANCODE_LCTRL, 0x1D, false},
-        {SDL_SCANCODE_SEMICOLON, 0x27, false},
-        {SDL_SCANCODE_APOSTROPHE, 0x28, false},
-        {SDL_SCANCODE_GRAVE, 0x29, false},
-        {SDL_SCANCODE_LSHIFT, 0x2A, false},
-        {SDL_SCANCODE_BACKSLASH, 0x2B, false},
-        {SDL_SCANCODE_COMMA, 0x33, false},
-        {SDL_SCANCODE_PERIOD, 0x34, false},
-        {SDL_SCANCODE_SLASH, 0x35, false},
-        {SDL_SCANCODE_RSHIFT, 0x36, false},
-        {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
-        {SDL_SCANCODE_LALT, 0x38, false},
-        {SDL_SCANCODE_SPACE, 0x39, false},
-        {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
-        {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
-        {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
-        {SDL_SCANCODE_KP_7, 0x47, false},
-        {SDL_SCANCODE_KP_8, 0x48, false},
-        {SDL_SCANCODE_KP_9, 0x49, false},
-        {SDL_SCANCODE_KP_MINUS, 0x4A, false},
-        {SDL_SCANCODE_KP_4, 0x4B, false},
-        {SDL_SCANCODE_KP_5, 0x4C, false},
-        {SDL_SCANCODE_KP_6, 0x4D, false},
-        {SDL_SCANCODE_KP_PLUS, 0x4E, false},
-        {SDL_SCANCODE_KP_1, 0x4F, false},
-        {SDL_SCANCODE_KP_2, 0x50, false},
-        {SDL_SCANCODE_KP_3, 0x51, false},
-        {SDL_SCANCODE_KP_0, 0x52, false},
-        {SDL_SCANCODE_KP_PERIOD, 0x53, false},
-        {SDL_SCANCODE_F11, 0x57, false},
-        {SDL_SCANCODE_F12, 0x58, false},
-        {SDL_SCANCODE_KP_ENTER, 0x1C, true},
-        {SDL_SCANCODE_RCTRL, 0x1D, true},
-        {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
-        {SDL_SCANCODE_RALT, 0x38, true},
-        {SDL_SCANCODE_HOME, 0x47, true},
-        {SDL_SCANCODE_UP, 0x48, true},
-        {SDL_SCANCODE_PAGEUP, 0x49, true},
-        {SDL_SCANCODE_LEFT, 0x4B, true},
-        {SDL_SCANCODE_RIGHT, 0x4D, true},
-        {SDL_SCANCODE_END, 0x4F, true},
-        {SDL_SCANCODE_DOWN, 0x50, true},
-        {SDL_SCANCODE_PAGEDOWN, 0x51, true},
-        {SDL_SCANCODE_INSERT, 0x52, true},
-        {SDL_SCANCODE_DELETE, 0x53, true},
-    };
-    for (const par& p : tabla) {
-        if (p.s == s) {
-            codigo = p.codigo;
-            extendida = p.extendida;
-            return true;
-        }
-    }
-    return false;
+    static const auto teclas = [] {
+        struct par {
+            SDL_Scancode s;
+            const char* tecla;
+        };
+        static const par nombradas[] = {
+            {SDL_SCANCODE_ESCAPE, "esc"},
+            {SDL_SCANCODE_MINUS, "minus"},
+            {SDL_SCANCODE_EQUALS, "equals"},
+            {SDL_SCANCODE_BACKSPACE, "backspace"},
+            {SDL_SCANCODE_TAB, "tab"},
+            {SDL_SCANCODE_LEFTBRACKET, "lbracket"},
+            {SDL_SCANCODE_RIGHTBRACKET, "rbracket"},
+            {SDL_SCANCODE_RETURN, "enter"},
+            {SDL_SCANCODE_LCTRL, "ctrl"},
+            {SDL_SCANCODE_SEMICOLON, "semicolon"},
+            {SDL_SCANCODE_APOSTROPHE, "quote"},
+            {SDL_SCANCODE_GRAVE, "backquote"},
+            {SDL_SCANCODE_LSHIFT, "lshift"},
+            {SDL_SCANCODE_BACKSLASH, "backslash"},
+            {SDL_SCANCODE_NONUSBACKSLASH, "intlbackslash"},
+            {SDL_SCANCODE_COMMA, "comma"},
+            {SDL_SCANCODE_PERIOD, "period"},
+            {SDL_SCANCODE_SLASH, "slash"},
+            {SDL_SCANCODE_RSHIFT, "rshift"},
+            {SDL_SCANCODE_KP_MULTIPLY, "kpmultiply"},
+            {SDL_SCANCODE_LALT, "alt"},
+            {SDL_SCANCODE_SPACE, "space"},
+            {SDL_SCANCODE_CAPSLOCK, "capslock"},
+            {SDL_SCANCODE_NUMLOCKCLEAR, "numlock"},
+            {SDL_SCANCODE_SCROLLLOCK, "scrolllock"},
+            {SDL_SCANCODE_KP_MINUS, "kpminus"},
+            {SDL_SCANCODE_KP_PLUS, "kpplus"},
+            {SDL_SCANCODE_KP_PERIOD, "kpperiod"},
+            {SDL_SCANCODE_KP_ENTER, "kpenter"},
+            {SDL_SCANCODE_RCTRL, "rctrl"},
+            {SDL_SCANCODE_KP_DIVIDE, "kpdivide"},
+            {SDL_SCANCODE_RALT, "ralt"},
+            {SDL_SCANCODE_HOME, "home"},
+            {SDL_SCANCODE_UP, "up"},
+            {SDL_SCANCODE_PAGEUP, "pgup"},
+            {SDL_SCANCODE_LEFT, "left"},
+            {SDL_SCANCODE_RIGHT, "right"},
+            {SDL_SCANCODE_END, "end"},
+            {SDL_SCANCODE_DOWN, "down"},
+            {SDL_SCANCODE_PAGEDOWN, "pgdn"},
+            {SDL_SCANCODE_INSERT, "ins"},
+            {SDL_SCANCODE_DELETE, "del"},
+        };
+        std::vector<const tecla_pc*> t(SDL_NUM_SCANCODES);
+        auto nombra = [&](int s, const std::string& tecla) {
+            t[size_t(s)] = busca_tecla_pc(tecla);
+            if (!t[size_t(s)]) throw std::logic_error("the window names no PC key '" + tecla + "'");
+        };
+        // SDL counts letters from A, digits from 1 to 9 then 0, and keypad digits likewise.
+        for (int i = 0; i < 26; ++i) nombra(SDL_SCANCODE_A + i, std::string(1, char('a' + i)));
+        for (int i = 0; i < 10; ++i) nombra(SDL_SCANCODE_1 + i, std::to_string((i + 1) % 10));
+        for (int i = 0; i < 10; ++i)
+            nombra(SDL_SCANCODE_KP_1 + i, "kp" + std::to_string((i + 1) % 10));
+        for (int i = 0; i < 12; ++i) nombra(SDL_SCANCODE_F1 + i, "f" + std::to_string(i + 1));
+        for (const par& p : nombradas) nombra(p.s, p.tecla);
+        return t;
+    }();
+    const tecla_pc* t = s >= 0 && s < SDL_NUM_SCANCODES ? teclas[size_t(s)] : nullptr;
+    if (!t) return false;
+    codigo = t->codigo;
+    extendida = t->extendida;
+    return true;
 }
 
 // ALSA tells of a missing sound card on standard error in lines of its own; the one line that

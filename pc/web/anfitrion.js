@@ -6,73 +6,9 @@
 var anfitrion_web = (function(modulo) {
     'use strict';
 
-    // KeyboardEvent.code, the key's place whatever the layout, to scan code set 1; 0x100 marks
-    // the keys that send 0xE0 first: the cursor block and the 101-key keyboard's additions.
-    // (Plain loops: Emscripten's JS optimiser mangles destructuring.)
-    const codigos = {};
-    const filas = {QWERTYUIOP: 0x10, ASDFGHJKL: 0x1e, ZXCVBNM: 0x2c};
-    for (const fila in filas) {
-        for (let i = 0; i < fila.length; ++i) codigos['Key' + fila[i]] = filas[fila] + i;
-    }
-    for (let i = 1; i <= 9; ++i) codigos['Digit' + i] = 0x01 + i;
-    codigos.Digit0 = 0x0b;
-    for (let i = 1; i <= 10; ++i) codigos['F' + i] = 0x3a + i;
-    Object.assign(codigos, {
-        Escape: 0x01,
-        Minus: 0x0c,
-        Equal: 0x0d,
-        Backspace: 0x0e,
-        Tab: 0x0f,
-        BracketLeft: 0x1a,
-        BracketRight: 0x1b,
-        Enter: 0x1c,
-        ControlLeft: 0x1d,
-        Semicolon: 0x27,
-        Quote: 0x28,
-        Backquote: 0x29,
-        ShiftLeft: 0x2a,
-        Backslash: 0x2b,
-        Comma: 0x33,
-        Period: 0x34,
-        Slash: 0x35,
-        ShiftRight: 0x36,
-        NumpadMultiply: 0x37,
-        AltLeft: 0x38,
-        Space: 0x39,
-        CapsLock: 0x3a,
-        NumLock: 0x45,
-        ScrollLock: 0x46,
-        Numpad7: 0x47,
-        Numpad8: 0x48,
-        Numpad9: 0x49,
-        NumpadSubtract: 0x4a,
-        Numpad4: 0x4b,
-        Numpad5: 0x4c,
-        Numpad6: 0x4d,
-        NumpadAdd: 0x4e,
-        Numpad1: 0x4f,
-        Numpad2: 0x50,
-        Numpad3: 0x51,
-        Numpad0: 0x52,
-        NumpadDecimal: 0x53,
-        IntlBackslash: 0x56,
-        F11: 0x57,
-        F12: 0x58,
-        NumpadEnter: 0x11c,
-        ControlRight: 0x11d,
-        NumpadDivide: 0x135,
-        AltRight: 0x138,
-        Home: 0x147,
-        ArrowUp: 0x148,
-        PageUp: 0x149,
-        ArrowLeft: 0x14b,
-        ArrowRight: 0x14d,
-        End: 0x14f,
-        ArrowDown: 0x150,
-        PageDown: 0x151,
-        Insert: 0x152,
-        Delete: 0x153
-    });
+    // KeyboardEvent.code to scan code set 1, 0x100 marking the keys sent after 0xE0: the table
+    // the native build makes from the PC's (teclas_web.js, given to the module before this).
+    const codigos = codigos_teclas;
 
     const lienzo = modulo.lienzo;
     const contexto = lienzo.getContext('2d', {alpha: false});

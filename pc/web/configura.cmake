@@ -1,6 +1,7 @@
 # The web build, included by the top-level CMakeLists.txt when BROL_WEB is on: the machine, the
-# library and the two programs compiled to WebAssembly, with the font and the data files that
-# the native build made (its tools do not run under Emscripten), and the page around them.
+# library and the two programs compiled to WebAssembly, with the font, the data files and the
+# page's table of keys that the native build made (its tools do not run under Emscripten), and
+# the page around them.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "BROL_WEB needs Emscripten: emcmake cmake -S . -B build-web -DBROL_WEB=ON")
 endif()
@@ -8,8 +9,10 @@ set(BROL_NATIVA ${PROJECT_SOURCE_DIR}/build CACHE PATH
     "The native build whose generated font and data files the web build takes")
 set(BROL_FUENTE ${BROL_NATIVA}/pc/fuente.cpp)
 set(BROL_DATOS_WEB ${BROL_NATIVA}/datos)
-if(NOT EXISTS ${BROL_FUENTE} OR NOT EXISTS ${BROL_DATOS_WEB}/brol1.pcx)
-  message(FATAL_ERROR "${BROL_NATIVA} has no font or data files: build it first "
+set(BROL_TECLAS_WEB ${BROL_NATIVA}/pc/teclas_web.js)
+if(NOT EXISTS ${BROL_FUENTE} OR NOT EXISTS ${BROL_DATOS_WEB}/brol1.pcx
+   OR NOT EXISTS ${BROL_TECLAS_WEB})
+  message(FATAL_ERROR "${BROL_NATIVA} has no font, data files or table of keys: build it first "
                       "(cmake -S . -B build && cmake --build build), or set BROL_NATIVA")
 endif()
 

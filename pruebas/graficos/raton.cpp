@@ -58,7 +58,7 @@ TEST_F(Raton, ElGuionMueveElRatonYSusBotones) {
     pc::configuracion conf;
     std::string error;
     ASSERT_TRUE(pc::lee_guion("3 mouse 200 120\n4 lbutton down\n6 lbutton up\n5 rbutton down\n",
-                              "g", conf.guion, error, &conf.guion_raton))
+                              "g", conf.guion, error))
         << error;
     arranca(conf);
     raton_ini();
@@ -72,7 +72,7 @@ TEST_F(Raton, ElGuionMueveElRatonYSusBotones) {
     EXPECT_EQ(click(), 0) << "both buttons";
     pc::avanza_hasta(pc::momento_refresco(6));
     EXPECT_EQ(click(), 1) << "the right one alone";
-    std::vector<pc::evento_tecla> teclas;
+    pc::guion_teclas teclas;
     EXPECT_FALSE(pc::lee_guion("1 mouse 10\n", "g", teclas, error));
     EXPECT_EQ(error, "g:1: expected 'REFRESH mouse X Y', got '1 mouse 10'");
     EXPECT_FALSE(pc::lee_guion("1 lbutton sideways\n", "g", teclas, error));

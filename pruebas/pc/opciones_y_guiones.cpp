@@ -1,5 +1,9 @@
 // The host options and the key scripts: what they accept, and refusals that say what is wrong
 // and where.
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,15 @@ bool lee(std::vector<std::string> args, pc::opciones& o, std::string& error) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     return pc::lee_opciones(int(args.size()), argv.data(), o, error);
+}
+
+// The events of a checked script as a run reads them: its keys, or its mouse lines.
+std::vector<pc::evento_guion> eventos_de(const pc::guion_teclas& g, bool de_raton = false) {
+    pc::lector_guion lector(g);
+    std::vector<pc::evento_guion> eventos;
+    pc::evento_guion e;
+    while (lector.siguiente(de_raton, INT64_MAX, e)) eventos.push_back(e);
+    return eventos;
 }
 
 TEST(OpcionesHost, LasRechazadasNombranLaOpcion) {
@@ -42,6 +55,15 @@ TEST(OpcionesHost, LasRechazadasNombranLaOpcion) {
         {{"--capture-range", "1:2"}, "--capture-range"},
         {{"--capture="}, "--capture"},
         {{"--keys", "/no/existe/k.txt"}, "/no/existe/k.txt"},
+        {{"--keys", ""}, "--keys needs a file name"},
+        {{"--keys="}, "--keys needs a file name"},
+        {{"--keys", "/"}, "/ is a directory"},
+        {{"--help=foo"}, "--help takes no value"},
+        {{"--version=1"}, "--version takes no value"},
+        {{"--frames", std::to_string(pc::limite_refrescos + 1)}, "--frames"},
+        {{"--frames", "1099511627776"}, "--frames"},  // 2^40, once allowed, is past the clock
+        {{"--capture", "d", "--capture-range", "0:" + std::to_string(pc::limite_refrescos + 1)},
+         "--capture-range"},
     };
     for (const caso& c : casos) {
         pc::opciones o;
@@ -87,6 +109,31 @@ TEST(OpcionesHost, LasAceptadasLlenanLaConfiguracion) {
     EXPECT_TRUE(lee({"--conventional", "560", "--scale", "16", "--frames", "0"}, limites, error))
         << error;
     EXPECT_EQ(limites.conf.convencional_kb, 560u);
+    pc::opciones ultimo;
+    ASSERT_TRUE(
+        lee({"--frames", std::to_string(pc::limite_refrescos), "-h", "--version"}, ultimo, error))
+        << error;
+    EXPECT_EQ(ultimo.conf.max_refrescos, pc::limite_refrescos);
+    EXPECT_TRUE(ultimo.ayuda);
+    EXPECT_TRUE(ultimo.version);
+}
+
+// The help is made from the table: every option with its placeholder, and the defaults.
+TEST(OpcionesHost, LaAyudaListaLaTabla) {
+    const std::string ayuda = pc::texto_ayuda;
+    for (const pc::opcion_host& o : pc::opciones_host()) {
+        std::string nombre = std::string("  ") + o.nombre;
+        if (o.corto) nombre += std::string(", ") + o.corto;
+        if (o.argumento) nombre += std::string(" ") + o.argumento;
+        EXPECT_NE(ayuda.find("\n" + nombre + " "), std::string::npos) << nombre;
+    }
+    for (const char* parte : {"for the heap (default and most 560)", "memory (default 16384)",
+                              "handles (default 32)", "320 x 240 (default 3)", "f1-f12", "a-z"})
+        EXPECT_NE(ayuda.find(parte), std::string::npos) << parte;
+    EXPECT_EQ(ayuda.find("(default -1)"), std::string::npos) << "--frames has no limit by default";
+    size_t inicio = 0;
+    for (size_t fin; (fin = ayuda.find('\n', inicio)) != std::string::npos; inicio = fin + 1)
+        EXPECT_LE(fin - inicio, 100u) << ayuda.substr(inicio, fin - inicio);
 }
 
 TEST(GuionDeTeclas, LineasMalasDanFicheroYLinea) {
@@ -107,9 +154,19 @@ TEST(GuionDeTeclas, LineasMalasDanFicheroYLinea) {
         {"20 a down now", "'now'", false},
         {"20 a", "20 a", false},
         {"20", "20", false},
+        {"20 mouse 640 10", "the mouse position 640 10 is outside 0-639 across and 0-199 down",
+         true},
+        {"20 mouse 0 200", "the mouse position 0 200 is outside", false},
+        {"20 mouse 10 10 10", "unexpected '10' after the position", true},
+        {"20 mouse 10", "expected 'REFRESH mouse X Y', got '20 mouse 10'", true},
+        {"20 LBUTTON down", "unknown key 'LBUTTON'", true},  // buttons, unlike keys, are lower case
+        // A long line is quoted by its first 80 bytes, control bytes written out.
+        {"20 " + std::string(200, 'k') + " down", "unknown key '" + std::string(80, 'k') + "...'",
+         true},
+        {"20 a\x01 down", "unknown key 'a\\x01'", true},
     };
     for (const caso& c : casos) {
-        std::vector<pc::evento_tecla> eventos;
+        pc::guion_teclas eventos;
         std::string error;
         EXPECT_FALSE(pc::lee_guion(antes + c.linea + "\n30 b down\n", "k.txt", eventos, error))
             << c.linea;
@@ -120,6 +177,35 @@ TEST(GuionDeTeclas, LineasMalasDanFicheroYLinea) {
             EXPECT_NE(error.find(c.mensaje), std::string::npos) << error;
         }
     }
+}
+
+// A line is at most 4096 bytes before its end; a longer one is refused by its number, and so
+// is a source that is one endless line.
+TEST(GuionDeTeclas, LasLineasLargasSeRechazan) {
+    const std::string larga = "1 a down #" + std::string(4096 - 10, 'x');
+    ASSERT_EQ(larga.size(), pc::max_linea_guion);
+    struct caso {
+        std::string texto;
+        bool cabe;
+    };
+    const caso casos[] = {
+        {"0 b down\n" + larga + "\n2 a up\n", true},
+        {"0 b down\n" + larga, true},                    // the last line, with no end
+        {"0 b down\n" + larga + "\r\n2 a up\n", false},  // its \r is the 4097th byte
+        {"0 b down\n" + larga + "x", false},
+    };
+    for (const caso& c : casos) {
+        pc::guion_teclas g;
+        std::string error;
+        EXPECT_EQ(pc::lee_guion(c.texto, "k.txt", g, error), c.cabe) << error;
+        if (!c.cabe) {
+            EXPECT_EQ(error, "k.txt: line 2 is too long (more than 4096 bytes)");
+        }
+    }
+    pc::opciones o;
+    std::string error;
+    EXPECT_FALSE(lee({"--keys", "/dev/zero"}, o, error));
+    EXPECT_EQ(error, "/dev/zero: line 1 is too long (more than 4096 bytes)");
 }
 
 TEST(GuionDeTeclas, LineasBuenasDanEventosOrdenados) {
@@ -139,9 +225,10 @@ TEST(GuionDeTeclas, LineasBuenasDanEventosOrdenados) {
         "7 del down\n"
         "7 ctrl down\n"
         "7 lshift down\n";
-    std::vector<pc::evento_tecla> eventos;
+    pc::guion_teclas g;
     std::string error;
-    ASSERT_TRUE(pc::lee_guion(texto, "k.txt", eventos, error)) << error;
+    ASSERT_TRUE(pc::lee_guion(texto, "k.txt", g, error)) << error;
+    const std::vector<pc::evento_guion> eventos = eventos_de(g);
     struct esperado {
         int64_t refresco;
         int codigo;
@@ -189,7 +276,7 @@ TEST(GuionDeTeclas, NombresDeTeclas) {
     }
     uint8_t codigo;
     bool extendida;
-    for (const char* malo : {"", "kp5", "f13", "aa", "shift", "!"})
+    for (const char* malo : {"", "kp10", "f13", "aa", "shift", "!"})
         EXPECT_FALSE(pc::busca_tecla(malo, codigo, extendida)) << "'" << malo << "'";
 }
 
@@ -200,12 +287,136 @@ TEST(GuionDeTeclas, LaOpcionKeysLeeElFichero) {
     pc::opciones o;
     std::string error;
     ASSERT_TRUE(lee({"--keys", dir / "k.txt"}, o, error)) << error;
-    ASSERT_EQ(o.conf.guion.size(), 2u);
-    EXPECT_EQ(o.conf.guion[0].refresco, 2);
-    EXPECT_EQ(o.conf.guion[1].codigo, 0x30);
+    const std::vector<pc::evento_guion> eventos = eventos_de(o.conf.guion);
+    ASSERT_EQ(eventos.size(), 2u);
+    EXPECT_EQ(eventos[0].refresco, 2);
+    EXPECT_EQ(eventos[1].codigo, 0x30);
     pc::opciones o2;
     EXPECT_FALSE(lee({"--keys", dir / "malo.txt"}, o2, error));
     EXPECT_EQ(error.rfind(dir / "malo.txt:3: ", 0), 0u) << error;
+}
+
+// One table serves scripts, the window and the web page: no name, browser key or scan code
+// twice, and set 1's make codes only.
+TEST(GuionDeTeclas, LaTablaDeTeclasNoRepiteNada) {
+    std::vector<std::string> nombres, web;
+    std::vector<int> codigos;
+    for (const pc::tecla_pc& t : pc::teclas_pc()) {
+        nombres.push_back(t.nombre);
+        web.push_back(t.web);
+        codigos.push_back(t.codigo | (t.extendida ? 0x100 : 0));
+        EXPECT_LT(t.codigo, 0x80) << t.nombre;
+        EXPECT_EQ(pc::busca_tecla_pc(t.nombre), &t);
+        std::string mayusculas = t.nombre;
+        for (char& c : mayusculas) c = char(toupper(c));
+        EXPECT_EQ(pc::busca_tecla_pc(mayusculas), &t) << "names are read in any case";
+    }
+    for (auto* v : {&nombres, &web}) {
+        std::sort(v->begin(), v->end());
+        EXPECT_EQ(std::adjacent_find(v->begin(), v->end()), v->end()) << v->front();
+    }
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(std::adjacent_find(codigos.begin(), codigos.end()), codigos.end());
+}
+
+// Lines need not come in order: a run reads them as if they had been sorted by refresh,
+// keeping the order of lines at one refresh, keys and mouse each on their own.
+TEST(GuionDeTeclas, LosDesordenadosSeLeenComoOrdenados) {
+    std::mt19937 azar(7);
+    const char* const lineas[] = {"a down",       "a up",       "up down",
+                                  "kp8 up",       "mouse 5 6",  "mouse 639 199",
+                                  "lbutton down", "rbutton up", "esc down"};
+    for (int vueltas : {0, 1, 40, 254}) {
+        std::string texto = "# goes back up to " + std::to_string(vueltas) + " times\n";
+        std::vector<int> refrescos;
+        for (int i = 0; i < 30 * (vueltas + 1); ++i) refrescos.push_back(int(azar() % 50));
+        // Sorted 30 at a time: the refresh goes back at most where each 30 begin.
+        for (int v = 0; v <= vueltas; ++v)
+            std::sort(refrescos.begin() + 30 * v, refrescos.begin() + 30 * (v + 1));
+        std::vector<std::pair<int, std::string>> esperadas;
+        for (int r : refrescos) {
+            std::string l = std::to_string(r) + " " + lineas[azar() % std::size(lineas)];
+            texto += l + (azar() % 4 ? "\n" : "  # with a comment\n\n");
+            esperadas.push_back({r, l});
+        }
+        std::stable_sort(esperadas.begin(), esperadas.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        pc::guion_teclas g;
+        std::string error;
+        ASSERT_TRUE(pc::lee_guion(texto, "k", g, error)) << error;
+        for (bool de_raton : {false, true}) {
+            std::vector<pc::evento_guion> leidos = eventos_de(g, de_raton), previstos;
+            for (const auto& [r, l] : esperadas) {
+                pc::evento_guion e;
+                ASSERT_EQ(pc::lee_linea_guion(l, e, error), pc::linea_guion::evento) << l;
+                if ((e.tipo != pc::evento_guion::tecla) == de_raton) previstos.push_back(e);
+            }
+            ASSERT_EQ(leidos.size(), previstos.size()) << vueltas;
+            for (size_t i = 0; i < leidos.size(); ++i) {
+                EXPECT_EQ(leidos[i].refresco, previstos[i].refresco) << vueltas << " " << i;
+                EXPECT_EQ(leidos[i].tipo, previstos[i].tipo) << vueltas << " " << i;
+                EXPECT_EQ(leidos[i].codigo, previstos[i].codigo) << vueltas << " " << i;
+                EXPECT_EQ(leidos[i].pulsada, previstos[i].pulsada) << vueltas << " " << i;
+                EXPECT_EQ(leidos[i].x, previstos[i].x) << vueltas << " " << i;
+            }
+        }
+    }
+    // Each place where the refresh goes back is read on its own, up to a bound.
+    std::string atras;
+    for (size_t i = 0; i < pc::max_tramos_guion; ++i)
+        atras += std::to_string(pc::max_tramos_guion - i) + " a down\n";
+    pc::guion_teclas g;
+    std::string error;
+    EXPECT_TRUE(pc::lee_guion(atras, "k", g, error)) << error;
+    EXPECT_FALSE(pc::lee_guion(atras + "0 a up\n", "k", g, error));
+    EXPECT_EQ(error, "k:" + std::to_string(pc::max_tramos_guion + 1) +
+                         ": the refresh goes back more than 255 times: sort the lines by refresh");
+}
+
+// What is not a script file is refused by name; a script that cannot be read twice is read once.
+TEST(GuionDeTeclas, LoQueNoEsUnFicheroDeGuion) {
+    aux_pc::directorio_temporal dir;
+    pc::opciones o;
+    std::string error;
+    EXPECT_FALSE(lee({"--keys", dir.ruta()}, o, error));
+    EXPECT_EQ(error, "--keys: " + dir.ruta() + " is a directory, not a key script");
+    EXPECT_FALSE(lee({"--keys", "/proc/self/mem"}, o, error));  // opens, but reads fail
+    EXPECT_EQ(error, "cannot read /proc/self/mem: Input/output error");
+
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    const std::string texto = "5 b down\n1 mouse 3 4\n2 a down\n";
+    ASSERT_EQ(write(tubo[1], texto.data(), texto.size()), ssize_t(texto.size()));
+    close(tubo[1]);
+    const std::string nombre = "/dev/fd/" + std::to_string(tubo[0]);
+    ASSERT_TRUE(lee({"--keys", nombre}, o, error)) << error;
+    close(tubo[0]);
+    std::vector<pc::evento_guion> teclas = eventos_de(o.conf.guion);
+    ASSERT_EQ(teclas.size(), 2u);
+    EXPECT_EQ(teclas[0].refresco, 2);
+    EXPECT_EQ(teclas[1].refresco, 5);
+    EXPECT_EQ(eventos_de(o.conf.guion, true).size(), 1u);
+}
+
+// The run reads the file again: if it no longer parses, the run ends saying where.
+TEST(GuionDeTeclas, UnFicheroCambiadoDuranteLaEjecucion) {
+    aux_pc::directorio_temporal dir;
+    dir.escribe("k.txt", "1 a down\n2 a up\n3 b down\n");
+    pc::opciones o;
+    std::string error;
+    ASSERT_TRUE(lee({"--keys", dir / "k.txt"}, o, error)) << error;
+    {
+        std::fstream f(dir / "k.txt", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(9);
+        f << "2 a sideways\n# \n";  // as long as what it replaces
+    }
+    try {
+        eventos_de(o.conf.guion);
+        ADD_FAILURE() << "the changed line was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), dir / "k.txt:2: the action must be 'down' or 'up', not " +
+                                             "'sideways' (the script changed during the run)");
+    }
 }
 
 // A script drives the keyboard: each event enters at its refresh.
