@@ -5,7 +5,6 @@
 
 #include "graficos/graficos.h"
 #include "pc/arranque.h"
-#include "pc/opciones.h"
 #include "pc/pc.h"
 
 namespace {

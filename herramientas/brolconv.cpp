@@ -14,8 +14,9 @@
 #include "herramientas/brolconv_pcx.h"
 #include "herramientas/brolconv_png.h"
 #include "herramientas/pcx_estandar.h"
-#include "pc/captura.h"
-#include "pc/maquina.h"
+#include "pc/arranque.h"
+#include "pc/pc.h"
+#include "pc/png.h"
 
 namespace brolconv {
 
@@ -57,29 +58,18 @@ Exit status: 0 done; 1 an input was refused or an output could not be written (t
 names the file and says why); 2 a usage error.
 )";
 
-// The library's loaders run on a machine of their own; their fatal paths end the program.
-struct maquina_sin_ventana {
-    maquina_sin_ventana() {
-        pc::configuracion conf;
-        conf.sin_ventana = true;
-        conf.eco = false;
-        pc::arranca_maquina(conf, nullptr);
-    }
-    ~maquina_sin_ventana() { pc::detiene_maquina(); }
-    maquina_sin_ventana(const maquina_sin_ventana&) = delete;
-    maquina_sin_ventana& operator=(const maquina_sin_ventana&) = delete;
-};
-
-// Runs a loader; if it ends the program, what it printed becomes the refusal.
+// The library's loaders run on a machine of their own; their fatal paths end the program, and
+// what it printed becomes the refusal.
 template <typename F>
-void carga_en_maquina(const std::string& fichero, F&& carga) {
+void carga_en_maquina(pc::maquina_aislada& maquina, const std::string& fichero, F&& carga) {
+    std::string salida;
+    bool bien;
     try {
-        carga();
-    } catch (const pc::fin_programa&) {
-        rechaza(fichero, "the library's loader failed: " + pc::la_maquina().salida);
+        bien = maquina.ejecuta(carga, salida);
     } catch (const std::bad_alloc&) {
         rechaza(fichero, "cannot read: out of memory");
     }
+    if (!bien) rechaza(fichero, "the library's loader failed: " + salida);
 }
 
 struct paleta_8bits {
@@ -87,10 +77,10 @@ struct paleta_8bits {
 };
 
 // A picture as carga_pcx decodes it; the 6-bit palette lands in paleta_antigua.
-std::vector<uint8_t> carga_imagen_pcx(const std::string& ruta) {
+std::vector<uint8_t> carga_imagen_pcx(pc::maquina_aislada& maquina, const std::string& ruta) {
     comprueba_pcx(ruta);
     std::vector<uint8_t> pantalla;
-    carga_en_maquina(ruta, [&] {
+    carga_en_maquina(maquina, ruta, [&] {
         pantalla.resize(64000);
         carga_pcx(ruta.c_str(), pantalla.data());
     });
@@ -113,8 +103,8 @@ std::string posicion(size_t i, int ancho) {
 }
 
 void convierte_pcx_a_png(const std::string& entrada, const std::string& salida) {
-    maquina_sin_ventana maquina;
-    std::vector<uint8_t> pantalla = carga_imagen_pcx(entrada);
+    pc::maquina_aislada maquina;
+    std::vector<uint8_t> pantalla = carga_imagen_pcx(maquina, entrada);
     paleta_8bits paleta = paleta_en_8bits();
     std::string error;
     if (!pc::escribe_png_indexado(salida, 320, 200, pantalla.data(), paleta.c, error))
@@ -175,11 +165,11 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
     if (fichero.tam > tam)
         avisa(entrada, cuenta_bytes(fichero.tam - tam) + " after the sprite ignored");
 
-    maquina_sin_ventana maquina;
-    carga_imagen_pcx(fichero_paleta);
+    pc::maquina_aislada maquina;
+    carga_imagen_pcx(maquina, fichero_paleta);
     paleta_8bits paleta = paleta_en_8bits();
     std::vector<uint8_t> indices;
-    carga_en_maquina(entrada, [&] {
+    carga_en_maquina(maquina, entrada, [&] {
         indices.resize(tam - 2);
         uint8_t* dibujo = lee_dgd(entrada.c_str());
         std::memcpy(indices.data(), dibujo + 2, indices.size());
@@ -247,8 +237,8 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
         for (uint8_t& v : indices)
             if (imagen.paleta[4 * size_t(v) + 3] == 0) v = 0;
     } else {
-        maquina_sin_ventana maquina;
-        carga_imagen_pcx(fichero_paleta);
+        pc::maquina_aislada maquina;
+        carga_imagen_pcx(maquina, fichero_paleta);
         indices = indices_en_paleta(imagen, entrada, fichero_paleta);
     }
     std::vector<uint8_t> rub(2 + indices.size());

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "herramientas/pcx_estandar.h"
-#include "pc/captura.h"
+#include "pc/png.h"
 
 namespace datos {
 

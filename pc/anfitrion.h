@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/png.h"
+
 namespace pc {
 
 // The picture of one refresh as the VGA scans it out.
@@ -21,9 +23,6 @@ struct cuadro {
     // last picture this sink was given; false only when it is the same for certain.
     bool cambiado = true;
 };
-
-// The DAC's 6-bit components as 8-bit ones: 63 is 255, and both read back exactly.
-inline uint8_t componente_8bits(uint8_t c6) { return uint8_t((c6 * 255 + 31) / 63); }
 
 // A picture's colours as 32-bit pixels: 0xAARRGGBB, or the bytes R, G, B, A in memory.
 void tabla_argb(const uint8_t dac[256][3], uint32_t tabla[256]);

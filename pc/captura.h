@@ -1,4 +1,4 @@
-// --capture: refreshes written as PNG files, and the PNG writer it shares with the tools.
+// --capture: refreshes written as PNG files.
 #pragma once
 
 #include <cstdint>
@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "pc/anfitrion.h"
+#include "pc/png.h"
 
 namespace pc {
-
-// An 8-bit indexed PNG in memory; with `cero_transparente`, index 0 is transparent (a tRNS
-// chunk). False only when memory runs out.
-bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
-                           const uint8_t paleta[256][3], std::vector<uint8_t>& png,
-                           bool cero_transparente = false);
-
-// An 8-bit indexed PNG, written whole or not at all. `paleta` holds 256 triples of 8-bit
-// components. Returns false, with the reason naming the file in `error`.
-bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
-                          const uint8_t paleta[256][3], std::string& error);
 
 // The capture's palette: the picture's DAC with each 6-bit component c as
 // (c * 255 + 31) / 63, so that both the indices and the DAC read back exactly.

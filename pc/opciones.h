@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "pc/arranque.h"
 #include "pc/configuracion.h"
 #include "pc/guion.h"
 #include "pc/teclas.h"
@@ -38,7 +39,5 @@ std::span<const opcion_host> opciones_host();
 // Fills `o` from the command line; on a bad option, returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
-// The host options' help, made from their table.
-extern const char* const texto_ayuda;
 
 }  // namespace pc
