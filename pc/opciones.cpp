@@ -90,7 +90,7 @@ constexpr opcion_host tabla[] = {
              o.conf.captura_hasta = b;
          }},
     texto<&configuracion::wav>("--wav", "FILE.wav",
-                               "write the speaker's sound as a WAV file (16-bit mono, 48 kHz)",
+                               "write the speaker's sound as a WAV file (16-bit mono, 48 kHz; past 4 GB the run fails)",
                                "--wav needs a file name"),
     numero<&configuracion::convencional_kb>(
         "--conventional", "KB", "free conventional memory for the heap", 1, max_convencional_kb),
