@@ -10,7 +10,7 @@ paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev 
 paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time and an X server for the window's figures.
-paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb)
+paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)
 
 # instala_dependencias PACKAGE...: installs those that are missing.
 instala_dependencias() {
