@@ -9,7 +9,7 @@ paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev 
 # and Debian's Python with PIL for the image checks.
 paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
-# GNU time and an X server for the window's figures.
+# GNU time, an X server and a window manager for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)
 
 # instala_dependencias PACKAGE...: installs those that are missing.
