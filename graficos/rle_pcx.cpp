@@ -6,6 +6,7 @@
 #include "graficos/rle_pcx.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -167,9 +168,9 @@ struct avx2 {
 
 // The input has room for a block, the next one's first byte (the value of a count at the
 // block's end), and the reach of a 64-byte copy from there.
-constexpr ptrdiff_t margen_entrada = 64 + 1 + 64;
+constexpr std::ptrdiff_t margen_entrada = 64 + 1 + 64;
 // A block gives at most 32 runs of 63 and its single pixels; a wide store reaches 64 past.
-constexpr ptrdiff_t margen_salida = 32 * 63 + 64 + 64;
+constexpr std::ptrdiff_t margen_salida = 32 * 63 + 64 + 64;
 
 // Decodes the 64-byte block at p into o, from its byte i (1 when the last block's last count
 // took this one's first byte as its value), each stretch and run writing over what the last
@@ -242,7 +243,7 @@ void decodifica_con(pc::fichero* f, uint8_t* pixeles) {
         uint8_t b = lee();
         if (b > 192) {
             uint8_t valor = lee();
-            ptrdiff_t veces = std::min<ptrdiff_t>(b & 0x3F, fin_o - o);
+            std::ptrdiff_t veces = std::min<std::ptrdiff_t>(b & 0x3F, fin_o - o);
             std::memset(o, valor, size_t(veces));
             o += veces;
         } else {
