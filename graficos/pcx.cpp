@@ -30,7 +30,7 @@ void pon_pcx(const char* fichero) {
     // Each pixel goes to video memory with a pokeb of its own, and shows in whatever colours
     // the DAC holds; reading the file takes no time of the machine's, so the pixels can be
     // decoded first.
-    auto pixeles = std::make_unique_for_overwrite<uint8_t[]>(64000);
+    std::unique_ptr<uint8_t[]> pixeles(new uint8_t[64000]);
     decodifica_rle_pcx(f, pixeles.get());
     pc::escribe_bytes(0xA000, 0, pixeles.get(), 64000);
     pc::lee_caracter(f);  // the palette marker, whatever its value

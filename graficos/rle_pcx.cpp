@@ -158,7 +158,7 @@ struct avx2 {
             __m128i y = _mm_shuffle_epi8(x, orden);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(o), y);
             o += compactado.quedan[bajo];
-            _mm_storeh_pd(reinterpret_cast<double*>(o), _mm_castsi128_pd(y));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi64(y, y));
             o += compactado.quedan[alto];
         }
         return o;

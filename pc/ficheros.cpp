@@ -62,7 +62,7 @@ int rellena_fichero(fichero* f) {
     fichero_abierto* a = abierto(f);
     size_t n = por_leer(a);
     if (n > a->capacidad) {
-        a->buffer = std::make_unique_for_overwrite<uint8_t[]>(n);
+        a->buffer.reset(new uint8_t[n]);  // left unset: the read fills it
         a->capacidad = n;
     }
     n = fread(a->buffer.get(), 1, n, a->f);
