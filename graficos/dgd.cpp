@@ -55,8 +55,11 @@ uint8_t* lee_dgd(const char* fichero) {
 void pon_imagen(int16_t columna, int16_t fila, int8_t ancho, int8_t alto, const uint8_t* imagen) {
     uint16_t pos = uint16_t(fila * 320 + columna);
     for (int8_t y = 0; y < alto; ++y) {
-        for (int8_t x = 0; x < ancho; ++x, ++pos, ++imagen)
-            if (*imagen) pc::escribe_memoria(segmento_video, pos, *imagen);
+        if (ancho > 0) {  // a pokeb for each pixel that is not clear
+            pc::escribe_bytes_no_nulos(segmento_video, pos, imagen, uint8_t(ancho));
+            pos = uint16_t(pos + ancho);
+            imagen += ancho;
+        }
         pos = uint16_t(pos + 320 - ancho);
     }
 }

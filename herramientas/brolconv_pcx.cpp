@@ -30,7 +30,8 @@ size_t fin_de_pixeles(const std::vector<uint8_t>& datos) {
     size_t tam = resto.size();
     resto.resize(tam + 2 * 64000, 0xFF);
     pc::fichero lector{resto.data(), resto.data() + resto.size()};
-    decodifica_rle_pcx(&lector, [](uint8_t, uint16_t) {});
+    std::vector<uint8_t> pixeles(64000);
+    decodifica_rle_pcx(&lector, pixeles.data());
     return tam_cabecera_pcx + size_t(lector.pos - resto.data());
 }
 

@@ -3,7 +3,9 @@
 // regular files are data files: a FIFO, a device or a directory is as missing as no file.
 #include <dirent.h>
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +35,16 @@ FILE* abre_sin_mayusculas(const std::string& nombre) {
 
 fichero_abierto* abierto(fichero* f) { return static_cast<fichero_abierto*>(f); }
 
+// What is left of the file past its position, up to a piece of 64 KB: a picture's pixels (at
+// most 128000 bytes) come in one or two reads, and a huge file takes no more memory.
+constexpr size_t pieza = 64 * 1024;
+size_t por_leer(const fichero_abierto* a) {
+    struct stat s;
+    if (fstat(fileno(a->f), &s) == 0 && s.st_size > a->posicion)
+        return std::min(size_t(s.st_size - a->posicion), pieza);
+    return 4096;
+}
+
 }  // namespace
 
 fichero* abre_fichero(const char* nombre) {
@@ -41,28 +53,37 @@ fichero* abre_fichero(const char* nombre) {
     FILE* f = abre_regular(nombre);
     if (!f && *nombre) f = abre_sin_mayusculas(nombre);
     if (!f) return nullptr;
+    setvbuf(f, nullptr, _IONBF, 0);  // the stream's buffer is the only one
     auto nuevo = std::make_unique<fichero_abierto>();
     nuevo->f = f;
-    nuevo->pos = nuevo->fin = nuevo->buffer;
+    nuevo->pos = nuevo->fin = nullptr;
     fichero* p = nuevo.get();
     la_maquina().ficheros.push_back(std::move(nuevo));
     return p;
 }
 
-// The end of the buffer: read the next piece of the file, or give -1 at its end.
+// The end of the buffer: read the rest of the file, or give -1 at its end.
 int rellena_fichero(fichero* f) {
     fichero_abierto* a = abierto(f);
-    size_t n = fread(a->buffer, 1, sizeof a->buffer, a->f);
-    a->pos = a->buffer;
-    a->fin = a->buffer + n;
+    size_t n = por_leer(a);
+    if (n > a->capacidad) {
+        a->buffer.reset(new uint8_t[n]);  // left unset: the read fills it
+        a->capacidad = n;
+    }
+    n = fread(a->buffer.get(), 1, n, a->f);
+    a->posicion += long(n);
+    a->pos = a->buffer.get();
+    a->fin = a->pos + n;
     if (n == 0) return -1;
     return *a->pos++;
 }
 
 int situa_fichero(fichero* f, long posicion) {
     fichero_abierto* a = abierto(f);
-    a->pos = a->fin = a->buffer;
-    return fseek(a->f, posicion, SEEK_SET);
+    a->pos = a->fin = a->buffer.get();
+    int r = fseek(a->f, posicion, SEEK_SET);
+    if (r == 0) a->posicion = posicion;
+    return r;
 }
 
 int cierra_fichero(fichero* f) {

@@ -71,9 +71,13 @@ constexpr uint16_t segmento_codigo = 0x0300;
 constexpr uint16_t segmento_datos = 0x0400;
 constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segment
 
+// The stream takes in the rest of the file whenever its buffer runs dry, so that a reader
+// meets the buffer's end only at the end of the file.
 struct fichero_abierto : fichero {
     FILE* f = nullptr;
-    uint8_t buffer[4096];
+    long posicion = 0;  // the file's own position: where the next read starts
+    std::unique_ptr<uint8_t[]> buffer;
+    size_t capacidad = 0;
 };
 
 struct maquina {

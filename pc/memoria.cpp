@@ -38,6 +38,66 @@ void copia_por_tramos(uint16_t segmento, uint16_t desplazamiento, uint32_t n, Pa
     }
 }
 
+// How many accesses in a row can go with no interrupt and no event coming in between: none
+// while an interrupt waits to be taken; in the video window, those that end before the next
+// event; elsewhere, any number, as they take no bus time.
+int64_t accesos_sin_eventos(const maquina& m, bool video) {
+    if (m.interrupciones && pic().pedidas) return 0;
+    if (!video) return INT64_MAX;
+    int64_t margen = m.proximo - m.ahora;
+    return margen > 0 ? (margen - 1) / coste_byte_video : 0;
+}
+
+// A loop of escribe_memoria over n bytes, or over those of them that are not 0: the bytes that
+// no interrupt or event can come between are written, counted and charged at once, and the one
+// that meets an event takes escribe_memoria's whole way, so that an event sees exactly the
+// bytes written before it.
+template <bool salta_ceros>
+void escribe_seguidos(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
+                      uint32_t n) {
+    maquina& m = la_maquina();
+    uint32_t i = 0;
+    while (i < n) {
+        uint16_t off = uint16_t(desplazamiento + i);
+        uint32_t dir = lineal(segmento, off);
+        bool video = es_video(dir);
+        // A stretch keeps to one side of the video window and wraps neither offset nor address.
+        uint32_t hasta = video ? 0xC0000 : dir < 0xA0000 ? 0xA0000 : 0x100000;
+        uint32_t tramo = std::min({n - i, 0x10000u - off, hasta - dir});
+        int64_t cupo = accesos_sin_eventos(m, video);
+        uint8_t* destino = m.memoria.data() + dir;
+        const uint8_t* o = origen + i;
+        int64_t hechos = 0;
+        uint32_t j = 0;
+        if (cupo >= tramo) {
+            for (; j < tramo; ++j) {
+                if (salta_ceros) {
+                    destino[j] = o[j] ? o[j] : destino[j];
+                    hechos += o[j] != 0;
+                } else {
+                    destino[j] = o[j];
+                }
+            }
+            if (!salta_ceros) hechos = tramo;
+        } else {
+            for (; j < tramo; ++j) {
+                if (salta_ceros && !o[j]) continue;
+                if (hechos == cupo) break;
+                destino[j] = o[j];
+                ++hechos;
+            }
+        }
+        m.llamadas += uint64_t(hechos);
+        if (video) m.ahora += hechos * coste_byte_video;
+        if (hechos && (video || es_video_bios(dir, j))) vga_toca();
+        i += j;
+        if (j < tramo) {
+            escribe_memoria(segmento, uint16_t(desplazamiento + i), origen[i]);
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento) {
@@ -57,6 +117,15 @@ void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor) 
         vga_toca();
     }
     la_maquina().memoria[dir] = valor;
+}
+
+void escribe_bytes(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen, uint32_t n) {
+    escribe_seguidos<false>(segmento, desplazamiento, origen, n);
+}
+
+void escribe_bytes_no_nulos(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
+                            uint32_t n) {
+    escribe_seguidos<true>(segmento, desplazamiento, origen, n);
 }
 
 uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento) {

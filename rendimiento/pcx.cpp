@@ -119,14 +119,10 @@ int main(int argc, char** argv) {
                     {"cota_ruido", cota_ruido}},
                    i))
         return 1;
-    imprime_razon(i, "SDL_image / carga_pcx on the art", "sdl_arte", "carga_arte",
-                  " (goal: at least 3 x)");
-    imprime_razon(i, "SDL_image / carga_pcx on noise", "sdl_ruido", "carga_ruido",
-                  " (goal: at least 8 x)");
-    imprime_razon(i, "carga_pcx / the bound on the art", "carga_arte", "cota_arte",
-                  " (goal: within 4 x)");
-    imprime_razon(i, "carga_pcx / the bound on noise", "carga_ruido", "cota_ruido",
-                  " (goal: within 4 x)");
+    imprime_razon_meta(i, "SDL_image / carga_pcx on the art", "sdl_arte", "carga_arte", 3, true);
+    imprime_razon_meta(i, "SDL_image / carga_pcx on noise", "sdl_ruido", "carga_ruido", 8, true);
+    imprime_razon_meta(i, "carga_pcx / the bound on the art", "carga_arte", "cota_arte", 4, false);
+    imprime_razon_meta(i, "carga_pcx / the bound on noise", "carga_ruido", "cota_ruido", 4, false);
     pc::detiene_maquina();
     std::filesystem::remove_all(dir);
     return 0;

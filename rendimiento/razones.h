@@ -68,3 +68,15 @@ inline void imprime_razon(const informe& i, const char* texto, const char* medid
     if (a <= 0 || b <= 0) return;  // filtered out
     printf("%s: %.2f x%s\n", texto, a / b, meta);
 }
+
+// A ratio with its goal, at most `limite` (at least, with `al_menos`), and whether this run
+// met it.
+inline void imprime_razon_meta(const informe& i, const char* texto, const char* medida,
+                               const char* par, double limite, bool al_menos) {
+    double a = i.mediana(medida), b = i.mediana(par);
+    if (a <= 0 || b <= 0) return;  // filtered out
+    double r = a / b;
+    bool cumplida = al_menos ? r >= limite : r <= limite;
+    printf("%s: %.2f x (goal: %s %g x) %s\n", texto, r, al_menos ? "at least" : "within", limite,
+           cumplida ? "met" : "not met");
+}

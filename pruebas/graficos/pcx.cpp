@@ -1,11 +1,18 @@
 // The PCX loaders: the run-length decoder's edge cases, reads past the end of the file, and
-// what each loader leaves alone.
+// what each loader leaves alone; the wide decoder, each way it goes, against the plain one.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "ficheros_prueba.h"
 #include "graficos/graficos.h"
+#include "graficos/rle_pcx.h"
 #include "maquina_prueba.h"
+#include "pcx_referencia.h"
 
 namespace {
 
@@ -179,6 +186,113 @@ TEST_F(Pcx, PonPcxSinMemoriaParaLaPaleta) {
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_EQ(m().salida, "NO HAY MEMORIA, PEDAZO DE CAPULLO.");
+}
+
+// --- The wide decoder against the plain one ---
+
+// The pixels a decoder gives from the start of a file, then the bytes the stream has left.
+template <typename Decodifica>
+std::vector<uint8_t> decodifica_fichero(const char* nombre, Decodifica&& decodifica) {
+    std::vector<uint8_t> salida(64000, 0x77);
+    pc::fichero* f = pc::abre_fichero(nombre);
+    if (!f) return {};
+    decodifica(f, salida.data());
+    for (int c; (c = pc::lee_caracter(f)) != -1;) salida.push_back(uint8_t(c));
+    pc::cierra_fichero(f);
+    return salida;
+}
+
+// Pixel data of a kind: `sueltos` in 256 of the pixels are single, the rest in runs up to
+// `largo`; `altos` in 256 of the values are above 192 (a single one is then a run of one).
+std::vector<uint8_t> datos_mezclados(uint32_t semilla, int sueltos, int largo, int altos,
+                                     size_t bytes) {
+    std::vector<uint8_t> d;
+    uint32_t x = semilla;
+    auto azar = [&](uint32_t n) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        return x % n;
+    };
+    while (d.size() < bytes) {
+        uint8_t v = int(azar(256)) < altos ? uint8_t(193 + azar(63)) : uint8_t(azar(193));
+        if (int(azar(256)) < sueltos) {
+            if (v > 192) d.push_back(0xC1);
+            d.push_back(v);
+        } else {
+            d.push_back(uint8_t(0xC0 | (1 + azar(uint32_t(largo)))));
+            d.push_back(v);
+        }
+    }
+    return d;
+}
+
+TEST_F(Pcx, ElDecodificadorAnchoDaLoMismoQueElPlano) {
+    struct caso {
+        const char* que;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<caso> casos = {
+        {"nothing", {}},
+        {"single pixels only", {}},
+        {"single pixels above 192 only, as runs of one", {}},
+        {"counts at every block's end", {}},
+        {"high bytes in a row: counts and values alternate", std::vector<uint8_t>(70000, 0xFF)},
+        {"runs and stretches of 63", {}},
+        {"runs of one beside longer runs", datos_mezclados(7, 200, 3, 128, 90000)},
+        {"the generated art's kind", datos_mezclados(11, 90, 8, 20, 40000)},
+        {"long runs", datos_mezclados(13, 30, 63, 60, 8000)},
+        {"cut off mid-block", datos_mezclados(17, 128, 20, 64, 3001)},
+        {"a run across the 64000th pixel", {}},
+    };
+    for (int i = 0; i < 64000 + 800; ++i) casos[1].bytes.push_back(uint8_t(i % 193));
+    // The first byte goes before the stream's buffer is filled; after the second, the counts
+    // fall at odd bytes of the blocks, and at their ends.
+    casos[2].bytes.insert(casos[2].bytes.end(), {5, 6});
+    for (int i = 0; i < 64000 + 800; ++i) {
+        casos[2].bytes.push_back(0xC1);
+        casos[2].bytes.push_back(uint8_t(193 + i % 63));
+    }
+    // 63 single pixels, then a count whose value is the next block's first byte.
+    for (int b = 0; b < 1100; ++b) {
+        for (int i = 0; i < 63; ++i) casos[3].bytes.push_back(uint8_t(i));
+        casos[3].bytes.push_back(uint8_t(0xC0 | (1 + b % 63)));
+        casos[3].bytes.push_back(uint8_t(0xC1 + b % 60));
+    }
+    for (int b = 0; b < 600; ++b) {
+        for (int i = 0; i < 63; ++i) casos[5].bytes.push_back(uint8_t(100 + b % 50));
+        casos[5].bytes.push_back(0xFF);
+        casos[5].bytes.push_back(uint8_t(b));
+    }
+    for (int i = 0; i < 63990; ++i) casos[10].bytes.push_back(uint8_t(i % 150));
+    casos[10].bytes.insert(casos[10].bytes.end(), {0xC0 | 50, 9, 0x0C, 1, 2, 3});
+    for (const caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        escribe_fichero("r.pcx", c.bytes);
+        auto plano = decodifica_fichero(
+            "r.pcx", [](pc::fichero* f, uint8_t* p) { decodifica_rle_pcx_referencia(f, p); });
+        ASSERT_FALSE(plano.empty());
+        for (via_rle via : {via_rle::escalar, via_rle::sse2, via_rle::avx2}) {
+            if (!hay_via_rle(via)) continue;
+            SCOPED_TRACE("way " + std::to_string(int(via)));
+            auto ancho = decodifica_fichero(
+                "r.pcx", [&](pc::fichero* f, uint8_t* p) { decodifica_rle_pcx(f, p, via); });
+            EXPECT_TRUE(ancho == plano);
+        }
+    }
+}
+
+// A file longer than the stream's piece of 64 KB comes into it a piece at a time: the decoder
+// refills the stream on the way and goes wide again after each piece.
+TEST_F(Pcx, PorPiezasComoElDecodificadorPlano) {
+    std::vector<uint8_t> bytes = fichero(datos_mezclados(5, 120, 10, 40, 100000));
+    ASSERT_GT(bytes.size(), 65536u);
+    escribe_fichero("t.pcx", bytes);
+    auto carga_con = [&](void (*carga)(const char*, uint8_t*)) {
+        std::vector<uint8_t> visto(64000, 0x77);
+        carga("t.pcx", visto.data());
+        visto.insert(visto.end(), paleta_antigua, paleta_antigua + 768);
+        return visto;
+    };
+    EXPECT_TRUE(carga_con(carga_pcx) == carga_con(carga_pcx_referencia));
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ void escribe_puerto(uint16_t puerto, uint8_t valor);
 // Every access goes through the machine, so writes into video memory cost bus time.
 uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento);
 void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor);
+// escribe_memoria of n bytes in a row, or of those of them that are not 0, each byte with the
+// cost and the chance for an interrupt that its own call would have; only quicker.
+void escribe_bytes(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen, uint32_t n);
+void escribe_bytes_no_nulos(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
+                            uint32_t n);
 uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento);
 void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor);
 // Copies n bytes from a host pointer to segment:offset, or back; the offset wraps at 64 KB.
