@@ -35,9 +35,9 @@ FILE* abre_sin_mayusculas(const std::string& nombre) {
 
 fichero_abierto* abierto(fichero* f) { return static_cast<fichero_abierto*>(f); }
 
-// What is left of the file past its position, up to a piece of 64 KB: a picture's pixels (at
-// most 128000 bytes) come in one or two reads, and a huge file takes no more memory.
-constexpr size_t pieza = 64 * 1024;
+// What is left of the file past its position, up to a piece of 256 KB: a picture (at most
+// 128897 bytes) comes in one read, and a huge file takes no more memory.
+constexpr size_t pieza = 256 * 1024;
 size_t por_leer(const fichero_abierto* a) {
     struct stat s;
     if (fstat(fileno(a->f), &s) == 0 && s.st_size > a->posicion)

@@ -280,11 +280,11 @@ TEST_F(Pcx, ElDecodificadorAnchoDaLoMismoQueElPlano) {
     }
 }
 
-// A file longer than the stream's piece of 64 KB comes into it a piece at a time: the decoder
-// refills the stream on the way and goes wide again after each piece.
+// A file longer than the stream's piece of 256 KB comes into it a piece at a time: the pixels
+// from the first piece, the palette from the piece read after the seek to the file's end.
 TEST_F(Pcx, PorPiezasComoElDecodificadorPlano) {
-    std::vector<uint8_t> bytes = fichero(datos_mezclados(5, 120, 10, 40, 100000));
-    ASSERT_GT(bytes.size(), 65536u);
+    std::vector<uint8_t> bytes = fichero(datos_mezclados(5, 120, 10, 40, 300000));
+    ASSERT_GT(bytes.size(), 262144u);
     escribe_fichero("t.pcx", bytes);
     auto carga_con = [&](void (*carga)(const char*, uint8_t*)) {
         std::vector<uint8_t> visto(64000, 0x77);
