@@ -147,7 +147,7 @@ rutina& busca_rutina(uint32_t dir) {
 }
 
 uint32_t lee_vector(int n) {
-    const uint8_t* v = &actual->memoria[4 * n];
+    const uint8_t* v = &actual->memoria[size_t(4 * n)];
     uint16_t off = uint16_t(v[0] | (v[1] << 8));
     uint16_t seg = uint16_t(v[2] | (v[3] << 8));
     return (uint32_t(seg) << 16) | off;
