@@ -228,7 +228,7 @@ void entrega(int64_t hasta) {
         int64_t v = (s.integral + uno / 2) >> 16;
         s.muestras.push_back(int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)));
     }
-    s.diferencias.erase(s.diferencias.begin(), s.diferencias.begin() + int64_t(n));
+    s.diferencias.erase(s.diferencias.begin(), s.diferencias.begin() + ptrdiff_t(n));
     s.base = hasta;
 }
 

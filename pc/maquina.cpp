@@ -77,7 +77,7 @@ uint16_t segmento_de_datos() { return segmento_datos; }
 
 uint16_t desplazamiento_cercano(const void* p) {
     return uint16_t(static_cast<const uint8_t*>(p) - actual->memoria.data() -
-                    (uint32_t(segmento_datos) << 4));
+                    (ptrdiff_t(segmento_datos) << 4));
 }
 
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
