@@ -3,13 +3,15 @@
 # BROL_FUZZ and built) at once, each for SECONDS, from a copy of its kept corpus so that the
 # repository's stays as it is. One line a target with its executions; an input that makes a
 # target fail is kept in BUILD/hallazgos/ and the exit status is 1.
-set -u
+set -eu
 cd "$(dirname "$0")/../.."
 source herramientas/comun.sh
 build=$1 segundos=$2
 
 # Seeds beyond the kept corpus: the generated pictures and sprites, for the readers of files.
 declare -A semillas=([fuzz_lee_pcx]=build/datos [fuzz_lee_dgd]=build/datos)
+
+cuenta() { find "$1" -maxdepth 1 -type f | wc -l; }
 
 mapfile -t objetivos < <(objetivos_fuzz "$build")
 [ ${#objetivos[@]} -gt 0 ] || { echo "no fuzz targets in $build"; exit 1; }
@@ -19,13 +21,14 @@ hallazgos=$build/hallazgos
 mkdir -p "$hallazgos"
 
 pids=()
+declare -A antes
 for o in "${objetivos[@]}"; do
     corpus=pruebas/fuzz/${o#fuzz_}
     mkdir -p "$tmp/$o"
     [ ! -d "$corpus" ] || cp -r "$corpus/." "$tmp/$o/"
-    ls "$tmp/$o" | wc -l > "$tmp/$o.antes"
+    antes[$o]=$(cuenta "$tmp/$o")
     "$build/bin/$o" -max_total_time="$segundos" -timeout=25 -artifact_prefix="$hallazgos/$o-" \
-        "$tmp/$o" ${semillas[$o]:-} > "$tmp/$o.log" 2>&1 &
+        "$tmp/$o" ${semillas[$o]:+"${semillas[$o]}"} > "$tmp/$o.log" 2>&1 &
     pids+=($!)
 done
 
@@ -35,7 +38,7 @@ for i in "${!objetivos[@]}"; do
     if wait "${pids[$i]}"; then
         hechas=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 executions in \2 s/p' \
                      "$tmp/$o.log")
-        echo "$o: ${hechas:-? executions}, corpus $(cat "$tmp/$o.antes") -> $(ls "$tmp/$o" | wc -l)"
+        echo "$o: ${hechas:-? executions}, corpus ${antes[$o]} -> $(cuenta "$tmp/$o")"
     else
         echo "$o: FAILED"
         tail -n 60 "$tmp/$o.log"
