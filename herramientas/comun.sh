@@ -6,8 +6,9 @@
 paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
                     console-setup-linux)
 # The tests (./check): GoogleTest, an X server and xdotool for the window tests, ImageMagick,
-# and Debian's Python with PIL for the image checks.
-paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil)
+# Debian's Python with PIL for the image checks, and clang with its libFuzzer and sanitizer
+# runtimes for the fuzz targets.
+paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil clang libclang-rt-dev)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)
@@ -30,24 +31,43 @@ instala_dependencias() {
     $sudo apt-get install -y -qq --no-install-recommends "${faltan[@]}" > /dev/null
 }
 
-# compila DIR [CMAKE OPTIONS...]: configures DIR the first time, and again when an option
-# -DNAME=VALUE differs from what DIR has; then builds what changed.
-compila() {
+# configura DIR [CMAKE OPTIONS...]: configures DIR the first time, and again when an option
+# -DNAME=VALUE differs from what DIR has.
+configura() {
     local dir=$1; shift
-    local configura=no opcion nombre
-    [ -f "$dir/CMakeCache.txt" ] || configura=yes
+    local hace_falta=no opcion nombre
+    [ -f "$dir/CMakeCache.txt" ] || hace_falta=yes
     for opcion in "$@"; do
         [[ "$opcion" == -D*=* ]] || continue
         nombre=${opcion%%=*}
         [ "$(sed -n "s/^${nombre#-D}:[A-Z]*=//p" "$dir/CMakeCache.txt" 2>/dev/null)" = "${opcion#*=}" ] ||
-            configura=yes
+            hace_falta=yes
     done
-    if [ $configura = yes ]; then
+    if [ $hace_falta = yes ]; then
         mkdir -p "$dir"
         cmake -S . -B "$dir" "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
     fi
-    cmake --build "$dir" -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
+}
+
+# construye DIR [TARGET...]: builds what changed in DIR, of the targets named or of all.
+construye() {
+    local dir=$1; shift
+    local objetivos=()
+    [ $# -eq 0 ] || objetivos=(--target "$@")
+    cmake --build "$dir" -j "$(nproc)" "${objetivos[@]}" -- --no-print-directory -s |
+        grep -v '^\[' || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+}
+
+# compila DIR [CMAKE OPTIONS...]: configures DIR if need be, then builds what changed.
+compila() {
+    configura "$@"
+    construye "$1"
+}
+
+# objetivos_fuzz DIR: the fuzz targets of a build configured with BROL_FUZZ, one a line.
+objetivos_fuzz() {
+    cmake --build "$1" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\)$/\1/p'
 }
 
 # compila_programas: build/ for the commands that need only the programs and tools (./play,

@@ -10,26 +10,27 @@
 namespace datos {
 
 paleta::paleta() {
-    for (int i = 0; i < 256; ++i) sombra[i] = uint8_t(i);
+    for (size_t i = 0; i < 256; ++i) sombra[i] = uint8_t(i);
 }
 
 rampa pon_rampa(paleta& p, int primero, const std::vector<color>& colores) {
     rampa r;
     for (size_t i = 0; i < colores.size(); ++i) {
-        p.c[primero + i] = colores[i];
-        r.push_back(uint8_t(primero + i));
+        size_t e = size_t(primero) + i;
+        p.c[e] = colores[i];
+        r.push_back(uint8_t(e));
     }
     return r;
 }
 
 void enlaza_sombras(paleta& p, const rampa& r, int pasos) {
-    for (size_t i = 0; i < r.size(); ++i) p.sombra[r[i]] = r[std::max(0, int(i) - pasos)];
+    for (size_t i = 0; i < r.size(); ++i) p.sombra[r[i]] = r[size_t(std::max(0, int(i) - pasos))];
 }
 
 void completa_paleta(paleta& p, const std::vector<bool>& usadas) {
-    for (int i = 1; i < 256; ++i)
+    for (size_t i = 1; i < 256; ++i)
         if (!usadas[i]) {
-            int v = i / 4;
+            int v = int(i / 4);
             p.c[i] = {v, v, v};
         }
 }
@@ -46,7 +47,7 @@ uint8_t elige_tono(const rampa& r, double t, int x, int y) {
     double v = std::clamp(t, 0.0, 1.0) * double(r.size() - 1);
     int base = int(v);
     if (base < int(r.size()) - 1 && sube_tramado(v - base, x, y)) ++base;
-    return r[base];
+    return r[size_t(base)];
 }
 
 uint8_t elige_tono_escalonado(const rampa& r, double t, int x, int y, double dureza) {
@@ -54,7 +55,7 @@ uint8_t elige_tono_escalonado(const rampa& r, double t, int x, int y, double dur
     int base = int(v);
     double f = std::clamp((v - base - 0.5) * dureza + 0.5, 0.0, 1.0);
     if (base < int(r.size()) - 1 && sube_tramado(f, x, y)) ++base;
-    return r[base];
+    return r[size_t(base)];
 }
 
 double ilumina(double nx, double ny, double nz) {
@@ -243,10 +244,10 @@ const std::map<char32_t, glifo>& carga_fuente() {
 std::u32string decodifica(const std::string& s) {
     std::u32string r;
     for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        int largo = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        size_t largo = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         char32_t u = largo == 1 ? b : char32_t(b & (0x7F >> largo));
-        for (int k = 1; k < largo && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
+        for (size_t k = 1; k < largo && i + k < s.size(); ++k) u = (u << 6) | (s[i + k] & 0x3F);
         r.push_back(u);
         i += largo;
     }
@@ -266,7 +267,7 @@ lienzo enmascara_texto(const std::string& s, int pasadas) {
         if (it == carga_fuente().end()) continue;
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 5; ++x)
-                if (it->second[y][x] == '#') m.pon(1 + int(k) * 6 + x, 1 + y, 1);
+                if (it->second[size_t(y)][x] == '#') m.pon(1 + int(k) * 6 + x, 1 + y, 1);
     }
     for (int i = 0; i < pasadas; ++i) m = amplia_suave(m);
     int borde = 1 << pasadas;

@@ -36,11 +36,14 @@ struct lienzo {
     int ancho = 0, alto = 0;
     std::vector<uint8_t> px;
     lienzo() = default;
-    lienzo(int an, int al, uint8_t fondo = 0) : ancho(an), alto(al), px(size_t(an) * al, fondo) {}
+    lienzo(int an, int al, uint8_t fondo = 0)
+        : ancho(an), alto(al), px(size_t(an) * size_t(al), fondo) {}
     bool esta_dentro(int x, int y) const { return x >= 0 && y >= 0 && x < ancho && y < alto; }
-    uint8_t lee(int x, int y) const { return esta_dentro(x, y) ? px[size_t(y) * ancho + x] : 0; }
+    uint8_t lee(int x, int y) const {
+        return esta_dentro(x, y) ? px[size_t(y) * size_t(ancho) + size_t(x)] : 0;
+    }
     void pon(int x, int y, uint8_t c) {
-        if (esta_dentro(x, y)) px[size_t(y) * ancho + x] = c;
+        if (esta_dentro(x, y)) px[size_t(y) * size_t(ancho) + size_t(x)] = c;
     }
 };
 
@@ -76,7 +79,7 @@ void pinta_zona(lienzo& l, int x0, int y0, int x1, int y1, F f) {
     for (int y = std::max(y0, 0); y <= std::min(y1, l.alto - 1); ++y)
         for (int x = std::max(x0, 0); x <= std::min(x1, l.ancho - 1); ++x) {
             int c = f(x, y);
-            if (c >= 0) l.px[size_t(y) * l.ancho + x] = uint8_t(c);
+            if (c >= 0) l.px[size_t(y) * size_t(l.ancho) + size_t(x)] = uint8_t(c);
         }
 }
 

@@ -27,7 +27,7 @@ struct colores_nivel {
 };
 
 const colores_nivel& prepara_colores() {
-    static const colores_nivel k = [] {
+    static const colores_nivel colores = [] {
         colores_nivel k;
         paleta& p = k.p;
         std::vector<bool> usadas(256, false);
@@ -112,7 +112,7 @@ const colores_nivel& prepara_colores() {
         completa_paleta(p, usadas);
         return k;
     }();
-    return k;
+    return colores;
 }
 
 // The canvas row of a height, and back: the strip's bottom row is height 0.
@@ -521,7 +521,7 @@ void dibuja_base(lienzo& l, const colores_nivel& k, const paleta& p) {
         int banda = std::clamp(int(t * 4), 0, 3) + 1;
         if ((x - hx) % 3 == 2) --banda;  // the corrugations
         if (x >= hx + ha - 2) banda = 0;
-        return int(k.casco[banda]);
+        return int(k.casco[size_t(banda)]);
     });
     for (int x = hx - 1; x <= hx + ha; ++x) l.pon(x, hy - 1, k.perfil), l.pon(x, hy + hf, k.perfil);
     for (int y = hy - 1; y <= hy + hf; ++y) l.pon(hx - 1, y, k.perfil), l.pon(hx + ha, y, k.perfil);

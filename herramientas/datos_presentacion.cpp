@@ -20,7 +20,7 @@ struct colores_presentacion {
 };
 
 const colores_presentacion& prepara_colores() {
-    static const colores_presentacion k = [] {
+    static const colores_presentacion colores = [] {
         colores_presentacion k;
         paleta& p = k.p;
         k.casco = pon_rampa(p, 16,
@@ -76,11 +76,11 @@ const colores_presentacion& prepara_colores() {
             p, 93, {{1, 3, 6}, {2, 6, 9}, {4, 9, 12}, {6, 13, 15}, {9, 17, 18}, {13, 22, 21}});
         p.c[k.perfil] = {3, 3, 8};
         std::vector<bool> usadas(256, false);
-        for (int i = 0; i <= k.perfil; ++i) usadas[i] = i == 0 || i >= 16;
+        for (size_t i = 0; i <= k.perfil; ++i) usadas[i] = i == 0 || i >= 16;
         completa_paleta(p, usadas);
         return k;
     }();
-    return k;
+    return colores;
 }
 
 void siembra_estrellas(lienzo& l, const colores_presentacion& k, uint32_t semilla, int cuantas) {
@@ -465,8 +465,8 @@ void dibuja_sierra(lienzo& l, const colores_presentacion& k, const std::vector<p
     for (size_t i = 0; i < picos.size(); ++i) {
         linea.push_back(picos[i]);
         if (i + 1 < picos.size()) {
-            double hondo = std::max(picos[i].y, picos[i + 1].y) + 12 + 6 * (i % 2);
-            linea.push_back({(picos[i].x + picos[i + 1].x) / 2 + 6 * ((i % 3) - 1.0), hondo});
+            double hondo = std::max(picos[i].y, picos[i + 1].y) + 12 + 6 * double(i % 2);
+            linea.push_back({(picos[i].x + picos[i + 1].x) / 2 + 6 * (double(i % 3) - 1.0), hondo});
         }
     }
     auto calcula_cresta = [&](double x) {

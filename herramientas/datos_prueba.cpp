@@ -9,8 +9,6 @@
 namespace datos {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 struct colores_prueba {
     paleta p;
     rampa cielo, nube, sol, hierba, madera, pared, teja, cristal, camisa, toalla, calcetin, blanco,
@@ -19,7 +17,7 @@ struct colores_prueba {
 };
 
 const colores_prueba& prepara_colores() {
-    static const colores_prueba k = [] {
+    static const colores_prueba colores = [] {
         colores_prueba k;
         paleta& p = k.p;
         k.cielo = pon_rampa(
@@ -49,12 +47,12 @@ const colores_prueba& prepara_colores() {
         k.flor = pon_rampa(p, 81, {{60, 20, 30}, {62, 52, 12}, {62, 62, 60}, {36, 30, 60}});
         p.c[k.perfil] = {5, 4, 8};
         std::vector<bool> usadas(256, false);
-        for (int i = 0; i < 85; ++i) usadas[i] = i == 0 || i >= 16;
+        for (size_t i = 0; i < 85; ++i) usadas[i] = i == 0 || i >= 16;
         usadas[k.perfil] = true;
         completa_paleta(p, usadas);
         return k;
     }();
-    return k;
+    return colores;
 }
 
 // The washing line's sag, from the pole to the hook on the wall.
@@ -207,10 +205,11 @@ lienzo dibuja_jardin(const colores_prueba& k) {
     rellena_rectangulo(l, 244, 115, 56, 1, k.madera[0]);
     for (int i = 0; i < 9; ++i) {
         int x = 248 + i * 6;
+        uint8_t flor = k.flor[size_t(i % 4)];
         rellena_elipse(l, x + 2, 105, 2.5, 2.5, k.hierba[2]);
-        l.pon(x + 1, 103, k.flor[i % 4]);
-        l.pon(x + 2, 104, k.flor[i % 4]);
-        l.pon(x + 1, 104, k.flor[i % 4]);
+        l.pon(x + 1, 103, flor);
+        l.pon(x + 2, 104, flor);
+        l.pon(x + 1, 104, flor);
     }
     // The wall meets the lawn in a strip of shadow.
     rellena_rectangulo(l, 218, 166, 102, 2, k.pared[0]);
@@ -272,10 +271,11 @@ lienzo dibuja_jardin(const colores_prueba& k) {
     azar a(8);
     for (int i = 0; i < 40; ++i) {
         int x = a.saca_entre(0, 214), yy = a.saca_entre(152, 160);
+        uint8_t flor = k.flor[size_t(i % 4)];
         l.pon(x, yy + 1, k.hierba[1]);
-        l.pon(x, yy, k.flor[i % 4]);
-        l.pon(x + 1, yy, k.flor[i % 4]);
-        l.pon(x, yy - 1, k.flor[i % 4]);
+        l.pon(x, yy, flor);
+        l.pon(x + 1, yy, flor);
+        l.pon(x, yy - 1, flor);
     }
     return l;
 }

@@ -33,7 +33,8 @@ bool lee_gz(const std::string& ruta, std::vector<uint8_t>& datos) {
 }
 
 uint32_t palabra32(const std::vector<uint8_t>& d, size_t p) {
-    return d[p] | (d[p + 1] << 8) | (d[p + 2] << 16) | (uint32_t(d[p + 3]) << 24);
+    return uint32_t(d[p]) | (uint32_t(d[p + 1]) << 8) | (uint32_t(d[p + 2]) << 16) |
+           (uint32_t(d[p + 3]) << 24);
 }
 
 bool carga(const std::string& ruta, fuente& f, std::string& error) {
@@ -80,9 +81,9 @@ bool carga(const std::string& ruta, fuente& f, std::string& error) {
                     secuencia = true;
                     continue;
                 }
-                int largo = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+                size_t largo = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 u = largo == 1 ? b : char32_t(b & (0x7F >> largo));
-                for (int i = 1; i < largo && p + i < d.size(); ++i)
+                for (size_t i = 1; i < largo && p + i < d.size(); ++i)
                     u = (u << 6) | (d[p + i] & 0x3F);
                 p += largo;
             } else {

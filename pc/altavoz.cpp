@@ -60,13 +60,13 @@ struct tabla_escalones {
         constexpr int puntos = 2 * semiancho * fases;
         std::vector<double> escalon(puntos + 1, 0);
         const double h = 1.0 / fases;
-        for (int k = 0; k < puntos; ++k) {
-            double x = -semiancho + k * h;
+        for (size_t k = 0; k < puntos; ++k) {
+            double x = -semiancho + double(k) * h;
             escalon[k + 1] =
                 escalon[k] + h / 6 * (nucleo(x) + 4 * nucleo(x + h / 2) + nucleo(x + h));
         }
         auto en = [&](int k) {
-            return k <= 0 ? 0.0 : k >= puntos ? 1.0 : escalon[k] / escalon[puntos];
+            return k <= 0 ? 0.0 : k >= puntos ? 1.0 : escalon[size_t(k)] / escalon[puntos];
         };
         // Tap j is sample n0 - semiancho + 1 + j for an edge at n0 + f / fases.
         for (int f = 0; f < fases; ++f) {
@@ -228,7 +228,7 @@ void entrega(int64_t hasta) {
         int64_t v = (s.integral + uno / 2) >> 16;
         s.muestras.push_back(int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)));
     }
-    s.diferencias.erase(s.diferencias.begin(), s.diferencias.begin() + int64_t(n));
+    s.diferencias.erase(s.diferencias.begin(), s.diferencias.begin() + ptrdiff_t(n));
     s.base = hasta;
 }
 
@@ -330,8 +330,8 @@ void sound(unsigned frecuencia) {
         escribe_puerto(0x61, p | 3);
         escribe_puerto(0x43, 0xB6);
     }
-    escribe_puerto(0x42, divisor & 0xFF);
-    escribe_puerto(0x42, divisor >> 8);
+    escribe_puerto(0x42, uint8_t(divisor & 0xFF));
+    escribe_puerto(0x42, uint8_t(divisor >> 8));
 }
 
 void nosound() { escribe_puerto(0x61, lee_puerto(0x61) & 0xFC); }

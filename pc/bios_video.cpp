@@ -10,12 +10,17 @@ namespace {
 
 uint8_t* posicion_cursor(uint8_t pagina) { return datos_bios() + bda::cursores + 2 * (pagina & 7); }
 
+// The active text page in video memory.
+uint8_t* pagina_activa() {
+    return &la_maquina().memoria[0xB8000 + size_t(lee_bda(bda::pagina)) * 4096];
+}
+
 void copia_dac(registros& r, bool leer) {
     maquina& m = la_maquina();
     uint8_t* tabla = &m.memoria[lineal(r.es, r.dx)];
     for (unsigned i = 0; i < r.cx; ++i) {
         uint8_t* c = vga().dac[(r.bx + i) & 0xFF];
-        for (int k = 0; k < 3; ++k) {
+        for (unsigned k = 0; k < 3; ++k) {
             if (leer)
                 tabla[3 * i + k] = c[k];
             else
@@ -68,7 +73,7 @@ void sube_pantalla() {
         std::memset(fb + 192 * 320, 0, 8 * 320);
         return;
     }
-    uint8_t* texto = &m.memoria[0xB8000 + lee_bda(bda::pagina) * 4096];
+    uint8_t* texto = pagina_activa();
     std::memmove(texto, texto + 160, 24 * 160);
     for (int i = 0; i < 80; ++i) texto[24 * 160 + 2 * i] = ' ', texto[24 * 160 + 2 * i + 1] = 7;
 }
@@ -78,11 +83,11 @@ void dibuja_caracter(uint8_t c, uint8_t col, uint8_t fila, uint8_t color) {
     if (vga().modo == 0x13) {
         for (int y = 0; y < 8; ++y) {
             uint8_t bits = fuente_8x8[c][y];
-            uint8_t* p = &m.memoria[0xA0000 + (fila * 8 + y) * 320 + col * 8];
+            uint8_t* p = &m.memoria[0xA0000 + size_t((fila * 8 + y) * 320 + col * 8)];
             for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? color : 0;
         }
     } else {
-        m.memoria[0xB8000 + lee_bda(bda::pagina) * 4096 + 2 * (fila * 80 + col)] = c;
+        pagina_activa()[2 * (fila * 80 + col)] = c;
     }
 }
 
@@ -127,7 +132,7 @@ void bios_video(registros& r) {
             break;
         case 0x02: {
             uint8_t* cur = posicion_cursor(r.bh());
-            cur[0] = r.dx & 0xFF, cur[1] = r.dx >> 8;
+            cur[0] = uint8_t(r.dx & 0xFF), cur[1] = uint8_t(r.dx >> 8);
             break;
         }
         case 0x03: {

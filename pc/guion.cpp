@@ -27,7 +27,8 @@ int64_t numero(std::string_view s) {
 std::string cita(std::string_view s) {
     constexpr size_t maximo = 80;
     std::string r;
-    for (unsigned char c : s.substr(0, maximo)) {
+    for (char b : s.substr(0, maximo)) {
+        unsigned char c = static_cast<unsigned char>(b);
         if (c < 0x20 || c == 0x7F) {
             char h[8];
             snprintf(h, sizeof h, "\\x%02x", c);

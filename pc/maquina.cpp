@@ -77,7 +77,7 @@ uint16_t segmento_de_datos() { return segmento_datos; }
 
 uint16_t desplazamiento_cercano(const void* p) {
     return uint16_t(static_cast<const uint8_t*>(p) - actual->memoria.data() -
-                    (uint32_t(segmento_datos) << 4));
+                    (ptrdiff_t(segmento_datos) << 4));
 }
 
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
@@ -147,7 +147,7 @@ rutina& busca_rutina(uint32_t dir) {
 }
 
 uint32_t lee_vector(int n) {
-    const uint8_t* v = &actual->memoria[4 * n];
+    const uint8_t* v = &actual->memoria[size_t(4 * n)];
     uint16_t off = uint16_t(v[0] | (v[1] << 8));
     uint16_t seg = uint16_t(v[2] | (v[3] << 8));
     return (uint32_t(seg) << 16) | off;

@@ -134,8 +134,8 @@ uint16_t lee_palabra(uint16_t segmento, uint16_t desplazamiento) {
 }
 
 void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor) {
-    escribe_memoria(segmento, desplazamiento, valor & 0xFF);
-    escribe_memoria(segmento, uint16_t(desplazamiento + 1), valor >> 8);
+    escribe_memoria(segmento, desplazamiento, uint8_t(valor & 0xFF));
+    escribe_memoria(segmento, uint16_t(desplazamiento + 1), uint8_t(valor >> 8));
 }
 
 void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,

@@ -173,7 +173,7 @@ uint16_t tecla_de(uint8_t codigo, bool extendida, uint8_t mayus) {
 // The older INT 16h functions know nothing of the enhanced keyboard: they turn the cursor
 // block's 0xE0 into 0 and skip the keys that the old keyboard did not have.
 bool tecla_antigua(uint16_t& tecla) {
-    uint8_t car = tecla & 0xFF, scan = tecla >> 8;
+    uint8_t car = uint8_t(tecla & 0xFF), scan = uint8_t(tecla >> 8);
     if (scan == 0xE0)
         tecla = uint16_t(((car == 0x2F ? 0x35 : 0x1C) << 8) | car);
     else if (car == 0xE0 && scan)
@@ -268,7 +268,7 @@ void bios_int09(registros&) {
         datos[estado_e0] |= 2;
     } else {
         bool extendida = datos[estado_e0] & 2;
-        datos[estado_e0] &= ~2;
+        datos[estado_e0] &= uint8_t(~2);
         bool pulsada = !(byte & 0x80);
         uint8_t codigo = byte & 0x7F;
         uint8_t& mayus = datos[estado_mayus];
@@ -321,7 +321,7 @@ void bios_int16(registros& r) {
                 uint16_t tecla = mira_tecla();
                 if (r.ah() == 0x11 || tecla_antigua(tecla)) {
                     r.ax = tecla;
-                    r.flags &= ~0x40;
+                    r.flags &= uint16_t(~0x40);
                     return;
                 }
                 saca_tecla();

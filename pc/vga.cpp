@@ -243,7 +243,7 @@ void vga_cuadro(int64_t k, cuadro& c) {
     estado_vga& v = vga();
     bool texto = v.modo != 0x13;
     // The text screen's cursor blinks every 8 refreshes and blinking characters every 16.
-    uint8_t fase = texto ? uint8_t((k / 8) % 4) : 0;
+    uint8_t fase = uint8_t(texto ? (k / 8) % 4 : 0);
     if (fase != v.fase_texto) v.fase_texto = fase, v.tocado = true;
     if (v.tocado) ++v.generacion, v.tocado = false;
     c.refresco = k;

@@ -35,8 +35,8 @@ void prepara_maquina() {
 
 // A window's pixels, with the 4:3 rectangle the picture goes into.
 struct ventana {
-    ventana(int ancho, int alto)
-        : ancho(ancho), r(pc::rectangulo_4_3(ancho, alto)), pixeles(size_t(ancho) * size_t(alto)) {}
+    ventana(int an, int al)
+        : ancho(an), r(pc::rectangulo_4_3(an, al)), pixeles(size_t(an) * size_t(al)) {}
     uint32_t* rectangulo() { return pixeles.data() + size_t(r.y) * size_t(ancho) + size_t(r.x); }
     int ancho;
     pc::rectangulo r;

@@ -165,7 +165,8 @@ TEST_F(Nivel, ElRayoDuraCincoCuadrosYElSpriteQueDispara) {
     // Held, it fires every ten frames; moving at counter 5 shows the firing side sprite.
     corre({{10, "space", true}, {14, "right", true}}, 40);
     for (int k : {11, 21, 31})
-        EXPECT_EQ(cuadros.at(inicio_nivel + k)[320 + 5 + 3 * (k - 14 > 0 ? k - 14 : 0) + 16], 70)
+        EXPECT_EQ(
+            cuadros.at(inicio_nivel + k)[size_t(320 + 5 + 3 * (k - 14 > 0 ? k - 14 : 0) + 16)], 70)
             << "a new shot at frame " << k;
     EXPECT_EQ(busca_sprite(cuadros.at(inicio_nivel + 15), derd), std::make_pair(8, 5));
     EXPECT_EQ(busca_sprite(cuadros.at(inicio_nivel + 16), derd), std::make_pair(11, 5))

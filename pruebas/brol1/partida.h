@@ -50,7 +50,7 @@ class Partida : public ::testing::Test {
 
     static uint32_t vector_9() {
         const uint8_t* v = &pc::la_maquina().memoria[0x24];
-        return uint32_t(v[0] | v[1] << 8 | v[2] << 16 | uint32_t(v[3]) << 24);
+        return uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16 | uint32_t(v[3]) << 24;
     }
     std::vector<uint8_t> dac_en(int64_t k) const { return dacs.at(k); }
 
@@ -101,7 +101,7 @@ class Partida : public ::testing::Test {
               tras_nivel_(tras_nivel),
               al_refrescar_(std::move(al_refrescar)) {}
 
-        bool recoge_eventos(std::vector<pc::tecla_host>& salida) override {
+        bool recoge_eventos(std::vector<pc::tecla_host>& eventos) override {
             pc::maquina& m = pc::la_maquina();
             int64_t k = m.refresco;
             if (p_.inicio_nivel < 0 && vector_9() != p_.vector_9_bios) {
@@ -126,7 +126,7 @@ class Partida : public ::testing::Test {
                 uint8_t codigo;
                 bool extendida;
                 pc::busca_tecla(t.tecla, codigo, extendida);
-                salida.push_back({codigo, extendida, t.pulsada});
+                eventos.push_back({codigo, extendida, t.pulsada});
             }
             if (al_refrescar_) al_refrescar_(k);
             return true;

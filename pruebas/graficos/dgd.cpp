@@ -26,10 +26,10 @@ class Dgd : public MaquinaPrueba {
     uint8_t* video() { return &m().memoria[0xA0000]; }
     // The size of a block, in paragraphs, from whichever heap it came.
     uint32_t parrafos(const uint8_t* p) {
-        uint32_t dir = uint32_t(p - m().memoria.data());
-        auto en_lejano = m().lejano.bloques.find(dir);
+        uint32_t direccion = uint32_t(p - m().memoria.data());
+        auto en_lejano = m().lejano.bloques.find(direccion);
         return en_lejano != m().lejano.bloques.end() ? en_lejano->second
-                                                     : m().cercano.bloques.at(dir);
+                                                     : m().cercano.bloques.at(direccion);
     }
     size_t bloques_tomados() { return m().lejano.bloques.size() + m().cercano.bloques.size(); }
     uint8_t en(int x, int y) const { return pantalla[size_t(y * 320 + x)]; }

@@ -181,7 +181,7 @@ TEST_F(Altavoz, SoundProgramaElDivisor) {
 }
 
 TEST_F(Altavoz, NosoundApagaLosDosBitsYGuardaLosDemas) {
-    for (uint8_t v : {0xFF, 0x03, 0x80, 0x4B, 0x00}) {
+    for (uint8_t v : std::initializer_list<uint8_t>{0xFF, 0x03, 0x80, 0x4B, 0x00}) {
         pc::escribe_puerto(0x61, v);
         pc::altavoz().registro.clear();
         int64_t antes = m().ahora;
@@ -233,7 +233,8 @@ TEST_F(Altavoz, CuentaDelCanal2) {
 
 TEST_F(Altavoz, Puerto61SoloCuentaSusDosBits) {
     // brol1's keyboard handler acknowledges a key with 0x80 then 0x00: the speaker stays off.
-    for (uint8_t v : {0x80, 0x00, 0x7C, 0x80}) pc::escribe_puerto(0x61, v);
+    for (uint8_t v : std::initializer_list<uint8_t>{0x80, 0x00, 0x7C, 0x80})
+        pc::escribe_puerto(0x61, v);
     EXPECT_TRUE(pc::altavoz().cambios.empty());
     pc::escribe_puerto(0x61, 0x81);
     pc::escribe_puerto(0x61, 0x83);
@@ -287,7 +288,7 @@ TEST_F(Sonido, NivelesDeLaOndaYDelSilencio) {
 }
 
 TEST_F(Sonido, SoloSuenaConLosDosBits) {
-    for (uint8_t bits : {0, 1, 2, 3}) {
+    for (uint8_t bits : std::initializer_list<uint8_t>{0, 1, 2, 3}) {
         arranca_con_oido();
         programa(1193);
         pc::escribe_puerto(0x61, uint8_t(0xF0 | bits));
@@ -372,7 +373,7 @@ TEST_F(Sonido, SinChasquidos) {
 
     struct caso {
         const char* nombre;
-        unsigned desde, hasta;
+        int desde, hasta;
         int64_t ns_por_paso;
     };
     for (caso c : {caso{"slow, up", 300, 3000, 2000000}, caso{"slow, down", 3000, 300, 2000000},
@@ -380,8 +381,8 @@ TEST_F(Sonido, SinChasquidos) {
                    caso{"by sound() calls alone, down", 3000, 300, 0}}) {
         arranca_con_oido();
         int paso = c.hasta > c.desde ? 1 : -1;
-        for (unsigned f = c.desde; f != c.hasta; f += paso) {
-            pc::sound(f);
+        for (int f = c.desde; f != c.hasta; f += paso) {
+            pc::sound(unsigned(f));
             espera_ns(c.ns_por_paso);
         }
         pc::nosound();

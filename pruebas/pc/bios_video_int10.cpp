@@ -164,7 +164,7 @@ TEST_F(BiosVideo, SumaAGrises) {
 }
 
 TEST_F(BiosVideo, PaginaDeTextoMostrada) {
-    for (uint8_t pagina : {2, 7, 1, 0}) {
+    for (uint8_t pagina : std::initializer_list<uint8_t>{2, 7, 1, 0}) {
         pc::registros r;
         r.ax = uint16_t(0x0500 | pagina);
         pc::interrupcion(0x10, r);

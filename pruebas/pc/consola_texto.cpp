@@ -11,7 +11,8 @@ using Consola = MaquinaPrueba;
 // The characters of a row of the text screen, trailing spaces dropped.
 std::string fila(int f) {
     std::string s;
-    for (int c = 0; c < 80; ++c) s += char(pc::la_maquina().memoria[0xB8000 + 2 * (80 * f + c)]);
+    for (int c = 0; c < 80; ++c)
+        s += char(pc::la_maquina().memoria[size_t(0xB8000 + 2 * (80 * f + c))]);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 

@@ -106,9 +106,10 @@ TEST(CapturaPng, EscribeUnPngIndexado) {
     EXPECT_EQ(png.indices, indices);
     ASSERT_EQ(png.paleta.size(), 256u);
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(png.paleta[i].red, paleta[i][0]);
-        EXPECT_EQ(png.paleta[i].green, paleta[i][1]);
-        EXPECT_EQ(png.paleta[i].blue, paleta[i][2]);
+        const png_color& c = png.paleta[size_t(i)];
+        EXPECT_EQ(c.red, paleta[i][0]);
+        EXPECT_EQ(c.green, paleta[i][1]);
+        EXPECT_EQ(c.blue, paleta[i][2]);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp")) << "no scratch file left";
 
@@ -156,9 +157,10 @@ TEST_F(CapturaRefrescos, ElRefrescoConLaPaletaDelDac) {
     ASSERT_EQ(png.paleta.size(), 256u);
     auto ocho = [](int c) { return int(std::lround(c * 255.0 / 63.0)); };
     for (int i = 0; i < 256; ++i) {
-        EXPECT_EQ(png.paleta[i].red, ocho(i % 64)) << "register " << i;
-        EXPECT_EQ(png.paleta[i].green, ocho(63 - i % 64)) << "register " << i;
-        EXPECT_EQ(png.paleta[i].blue, ocho(i / 4)) << "register " << i;
+        const png_color& c = png.paleta[size_t(i)];
+        EXPECT_EQ(c.red, ocho(i % 64)) << "register " << i;
+        EXPECT_EQ(c.green, ocho(63 - i % 64)) << "register " << i;
+        EXPECT_EQ(c.blue, ocho(i / 4)) << "register " << i;
     }
 }
 

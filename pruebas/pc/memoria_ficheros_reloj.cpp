@@ -224,7 +224,7 @@ TEST_F(Esperas, DelayCuentaTicsDelTemporizador) {
         EXPECT_EQ(m().ahora - antes, int64_t(s) * 1000000000) << s << " s";
     }
     // Refreshes kept up with the clock: 70 a second.
-    EXPECT_NEAR(double(m().refresco), m().ahora / 1e9 * 70.086, 1.5);
+    EXPECT_NEAR(double(m().refresco), double(m().ahora) / 1e9 * 70.086, 1.5);
 }
 
 }  // namespace

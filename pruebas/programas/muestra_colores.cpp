@@ -11,7 +11,8 @@ namespace {
 void principal() {
     modgraf(19);
     pc::escribe_puerto(0x3C8, 1);
-    for (uint8_t c : {63, 0, 0, 0, 63, 0}) pc::escribe_puerto(0x3C9, c);
+    for (uint8_t c : std::initializer_list<uint8_t>{63, 0, 0, 0, 63, 0})
+        pc::escribe_puerto(0x3C9, c);
     static uint8_t pantalla[64000];
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)

@@ -32,10 +32,10 @@ uint32_t direccion_lejana(const void* p);
 // --- Interrupts (int86x, disable, enable, getvect, setvect by hand) ---
 struct registros {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
-    uint8_t ah() const { return ax >> 8; }
-    uint8_t al() const { return ax & 0xFF; }
-    uint8_t bh() const { return bx >> 8; }
-    uint8_t bl() const { return bx & 0xFF; }
+    uint8_t ah() const { return uint8_t(ax >> 8); }
+    uint8_t al() const { return uint8_t(ax & 0xFF); }
+    uint8_t bh() const { return uint8_t(bx >> 8); }
+    uint8_t bl() const { return uint8_t(bx & 0xFF); }
     void pon_ah(uint8_t v) { ax = uint16_t((ax & 0x00FF) | (v << 8)); }
     void pon_al(uint8_t v) { ax = uint16_t((ax & 0xFF00) | v); }
     void pon_bl(uint8_t v) { bx = uint16_t((bx & 0xFF00) | v); }
