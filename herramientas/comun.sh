@@ -11,6 +11,12 @@ paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time and an X server for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb)
+# The Debian package (./paquete): Debian's build flags and dpkg-shlibdeps, and file, with
+# which CPack finds the programs whose libraries make the dependencies.
+paquetes_paquete=(dpkg-dev file)
+# The checks of the install and of the package (./check): the desktop entries' validator,
+# man for the manual pages, and lintian.
+paquetes_prueba_paquete=(desktop-file-utils man-db lintian)
 
 # instala_dependencias PACKAGE...: installs those that are missing.
 instala_dependencias() {
