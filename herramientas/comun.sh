@@ -36,33 +36,36 @@ instala_dependencias() {
     $sudo apt-get install -y -qq --no-install-recommends "${faltan[@]}" > /dev/null
 }
 
-# compila DIR [CMAKE OPTIONS...]: configures DIR the first time, and again when an option
-# -DNAME=VALUE differs from what DIR has; then builds what changed.
+# compila DIR [-DNAME=VALUE...] [TARGET...]: configures DIR the first time, and again when an
+# option differs from what DIR has; then builds what changed, of the targets named or of all.
 compila() {
     local dir=$1; shift
-    local configura=no opcion nombre
+    local configura=no opcion nombre opciones=() objetivos=()
     [ -f "$dir/CMakeCache.txt" ] || configura=yes
     for opcion in "$@"; do
-        [[ "$opcion" == -D*=* ]] || continue
+        if [[ "$opcion" != -D*=* ]]; then objetivos+=(--target "$opcion"); continue; fi
+        opciones+=("$opcion")
         nombre=${opcion%%=*}
         [ "$(sed -n "s/^${nombre#-D}:[A-Z]*=//p" "$dir/CMakeCache.txt" 2>/dev/null)" = "${opcion#*=}" ] ||
             configura=yes
     done
     if [ $configura = yes ]; then
         mkdir -p "$dir"
-        cmake -S . -B "$dir" "$@" > "$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
+        cmake -S . -B "$dir" "${opciones[@]}" > "$dir/configure.log" 2>&1 ||
+            { cat "$dir/configure.log"; exit 1; }
     fi
-    cmake --build "$dir" -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
+    cmake --build "$dir" -j "$(nproc)" "${objetivos[@]}" -- --no-print-directory -s | grep -v '^\[' || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 
-# compila_programas: build/ for the commands that need only the programs and tools (./play,
-# ./sirve, muestras.sh). Made afresh it leaves out the tests and benchmarks, whose packages
-# only ./check and ./bench install; once configured it is built as it is.
+# compila_programas [TARGET...]: build/ for the commands that need only the programs and tools
+# (./play, ./sirve, muestras.sh), of it the targets named or all. Made afresh it leaves out the
+# tests and benchmarks, whose packages only ./check and ./bench install; once configured it is
+# built as it is.
 compila_programas() {
     if [ -f build/CMakeCache.txt ]; then
-        compila build
+        compila build "$@"
     else
-        compila build -DBROL_PRUEBAS=OFF -DBROL_BENCHMARKS=OFF
+        compila build -DBROL_PRUEBAS=OFF -DBROL_BENCHMARKS=OFF "$@"
     fi
 }
