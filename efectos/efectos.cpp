@@ -6,6 +6,7 @@
 #include "graficos/graficos.h"
 #include "pc/arranque.h"
 #include "pc/pc.h"
+#include "pc/version.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             printf("%s%s", uso, pc::texto_ayuda);
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            printf("efectos %s\n", pc::version_brol);
             return 0;
         }
     }

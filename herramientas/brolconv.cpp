@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graficos/graficos.h"
+#include "herramientas/brolconv_ayuda.h"
 #include "herramientas/brolconv_ficheros.h"
 #include "herramientas/brolconv_pcx.h"
 #include "herramientas/brolconv_png.h"
@@ -17,46 +18,11 @@
 #include "pc/arranque.h"
 #include "pc/pc.h"
 #include "pc/png.h"
+#include "pc/version.h"
 
 namespace brolconv {
 
 namespace {
-
-constexpr const char* texto_ayuda = R"(Usage: brolconv COMMAND ARGUMENTS...
-
-Converts the game's pictures (320 x 200 PCX) and sprites (DGD images, .rub) to and from PNG.
-
-Commands:
-  pcx2png IN.pcx OUT.png
-      The picture as the game decodes it, as an 8-bit indexed PNG.
-  png2pcx IN.png OUT.pcx
-      A 320 x 200 PNG of at most 256 colours to a PCX. An indexed PNG keeps its indices
-      and palette; an RGB, RGBA or grey PNG gets indices in order of first appearance.
-      Alpha is ignored.
-  rub2png IN.rub PALETTE.pcx OUT.png
-      The sprite in that picture's colours, as an indexed PNG; colour 0 is transparent.
-  png2rub IN.png OUT.rub [--palette PALETTE.pcx]
-      A PNG of 1 x 1 to 127 x 127 to a sprite. Without --palette the PNG must be indexed
-      and its indices are kept. With --palette any PNG will do: each colour must be in
-      that picture's palette. Either way fully transparent pixels (alpha 0, or the tRNS
-      colour) become colour 0.
-
-Colours:
-  The game keeps 6 bits of each colour component: it reads a PCX palette byte c as c >> 2.
-  pcx2png and rub2png write each 6-bit component c6 as (c6 * 255 + 31) / 63.
-  png2pcx writes each 8-bit PNG component as it is, so the game drops its low 2 bits and
-  a later pcx2png gives back ((c >> 2) * 255 + 31) / 63.
-  png2rub --palette: a PNG colour (r, g, b) is palette colour i when r >> 2, g >> 2 and
-  b >> 2 are colour i's 6-bit components; of several such colours the lowest but 0 is
-  taken. What pcx2png and rub2png write matches this way. A visible pixel that matches
-  only colour 0 is refused, since the game never draws colour 0 of a sprite.
-
-Output files are written whole or not at all: after a failed run an existing output file
-is as it was.
-
-Exit status: 0 done; 1 an input was refused or an output could not be written (the message
-names the file and says why); 2 a usage error.
-)";
 
 // The library's loaders run on a machine of their own; their fatal paths end the program, and
 // what it printed becomes the refusal.
@@ -102,6 +68,56 @@ std::string posicion(size_t i, int ancho) {
     return std::to_string(i % size_t(ancho)) + "," + std::to_string(i / size_t(ancho));
 }
 
+// Whether the PNG colour `p` is palette colour `c` in the game's 6 bits.
+bool es_color(const uint8_t* p, int c) {
+    return (p[0] >> 2) == paleta_antigua[3 * c] && (p[1] >> 2) == paleta_antigua[3 * c + 1] &&
+           (p[2] >> 2) == paleta_antigua[3 * c + 2];
+}
+
+std::string y_otros(size_t total) {
+    return total > 1 ? " (and " + std::to_string(total - 1) + " more pixels)" : std::string();
+}
+
+// A colour of the loaded palette for each pixel, matched in the game's 6 bits, the lowest of
+// those alike. A sprite's transparent pixels are 0 and its visible ones never are; a
+// picture's indexed pixel keeps its index when that is its colour.
+std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::string& entrada,
+                                       const std::string& fichero_paleta, bool sprite) {
+    size_t n = imagen.rgba.size() / 4;
+    std::vector<uint8_t> indices(n, 0);
+    size_t fuera = 0, primero = 0, solo_cero = 0, primero_cero = 0;
+    const int minimo = sprite ? 1 : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &imagen.rgba[4 * i];
+        if (sprite && p[3] == 0) continue;
+        int hallado = -1;
+        if (!sprite && imagen.indexada && es_color(p, imagen.indices[i]))
+            hallado = imagen.indices[i];
+        for (int c = 0; c < 256 && hallado < minimo; ++c)
+            if (es_color(p, c)) hallado = c;
+        if (hallado >= minimo)
+            indices[i] = uint8_t(hallado);
+        else if (hallado == 0 && !solo_cero++)
+            primero_cero = i;
+        else if (hallado < 0 && !fuera++)
+            primero = i;
+    }
+    if (fuera) {
+        const uint8_t* p = &imagen.rgba[4 * primero];
+        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
+                             posicion(primero, imagen.ancho) + " is not in the palette of " +
+                             fichero_paleta + y_otros(fuera));
+    }
+    if (solo_cero) {
+        const uint8_t* p = &imagen.rgba[4 * primero_cero];
+        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
+                             posicion(primero_cero, imagen.ancho) +
+                             " is only colour 0 of the palette of " + fichero_paleta +
+                             ", which a sprite never shows" + y_otros(solo_cero));
+    }
+    return indices;
+}
+
 void convierte_pcx_a_png(const std::string& entrada, const std::string& salida) {
     pc::maquina_aislada maquina;
     std::vector<uint8_t> pantalla = carga_imagen_pcx(maquina, entrada);
@@ -111,7 +127,8 @@ void convierte_pcx_a_png(const std::string& entrada, const std::string& salida) 
         throw error_conversion(error);
 }
 
-void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) {
+void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
+                         const std::string& fichero_paleta) {
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
         if (ancho != 320 || alto != 200)
             rechaza(entrada,
@@ -119,7 +136,13 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) 
     });
     std::vector<uint8_t> indices;
     paleta_8bits paleta = {};
-    if (imagen.indexada) {
+    bool renumerada = false;
+    if (!fichero_paleta.empty()) {
+        pc::maquina_aislada maquina;
+        carga_imagen_pcx(maquina, fichero_paleta);
+        indices = indices_en_paleta(imagen, entrada, fichero_paleta, false);
+        paleta = paleta_en_8bits();
+    } else if (imagen.indexada) {
         indices = imagen.indices;
         for (int i = 0; i < 256; ++i) std::memcpy(paleta.c[i], &imagen.paleta[size_t(4 * i)], 3);
     } else {
@@ -140,8 +163,14 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida) 
             }
             indices[i] = it->second;
         }
+        renumerada = true;
     }
     escribe_fichero(salida, herramientas::codifica_pcx(indices.data(), paleta.c));
+    // A picture of the level must take the numbers of the palette the level loads.
+    if (renumerada)
+        avisa(entrada,
+              "not an indexed PNG: its colours were numbered afresh, in order of first "
+              "appearance; --palette PALETTE.pcx takes the numbers of that picture's palette");
 }
 
 void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_paleta,
@@ -182,46 +211,6 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
     escribe_fichero(salida, png);
 }
 
-// A palette colour for each visible pixel, matched in the game's 6 bits.
-std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::string& entrada,
-                                       const std::string& fichero_paleta) {
-    size_t n = imagen.rgba.size() / 4;
-    std::vector<uint8_t> indices(n, 0);
-    size_t fuera = 0, primero = 0, solo_cero = 0, primero_cero = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = &imagen.rgba[4 * i];
-        if (p[3] == 0) continue;
-        int hallado = -1;
-        for (int c = 0; c < 256 && hallado <= 0; ++c)
-            if ((p[0] >> 2) == paleta_antigua[3 * c] && (p[1] >> 2) == paleta_antigua[3 * c + 1] &&
-                (p[2] >> 2) == paleta_antigua[3 * c + 2])
-                hallado = c;
-        if (hallado > 0)
-            indices[i] = uint8_t(hallado);
-        else if (hallado == 0 && !solo_cero++)
-            primero_cero = i;
-        else if (hallado < 0 && !fuera++)
-            primero = i;
-    }
-    auto y_otros = [](size_t total) {
-        return total > 1 ? " (and " + std::to_string(total - 1) + " more pixels)" : std::string();
-    };
-    if (fuera) {
-        const uint8_t* p = &imagen.rgba[4 * primero];
-        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
-                             posicion(primero, imagen.ancho) + " is not in the palette of " +
-                             fichero_paleta + y_otros(fuera));
-    }
-    if (solo_cero) {
-        const uint8_t* p = &imagen.rgba[4 * primero_cero];
-        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
-                             posicion(primero_cero, imagen.ancho) +
-                             " is only colour 0 of the palette of " + fichero_paleta +
-                             ", which a sprite never shows" + y_otros(solo_cero));
-    }
-    return indices;
-}
-
 void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
                          const std::string& fichero_paleta) {
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
@@ -239,7 +228,7 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
     } else {
         pc::maquina_aislada maquina;
         carga_imagen_pcx(maquina, fichero_paleta);
-        indices = indices_en_paleta(imagen, entrada, fichero_paleta);
+        indices = indices_en_paleta(imagen, entrada, fichero_paleta, true);
     }
     std::vector<uint8_t> rub(2 + indices.size());
     rub[0] = uint8_t(imagen.ancho);
@@ -247,20 +236,6 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
     std::copy(indices.begin(), indices.end(), rub.begin() + 2);
     escribe_fichero(salida, rub);
 }
-
-struct orden {
-    const char* nombre;
-    const char* argumentos;
-    size_t ficheros;
-    bool con_paleta;  // takes --palette
-};
-
-constexpr orden ordenes[] = {
-    {"pcx2png", "IN.pcx OUT.png", 2, false},
-    {"png2pcx", "IN.png OUT.pcx", 2, false},
-    {"rub2png", "IN.rub PALETTE.pcx OUT.png", 3, false},
-    {"png2rub", "IN.png OUT.rub [--palette PALETTE.pcx]", 2, true},
-};
 
 int uso(const std::string& mensaje) {
     fprintf(stderr, "brolconv: %s (brolconv --help lists the commands)\n", mensaje.c_str());
@@ -271,11 +246,15 @@ int ejecuta(int argc, char** argv) {
     if (argc < 2) return uso("no command given");
     std::string nombre = argv[1];
     if (nombre == "--help" || nombre == "-h") {
-        fputs(texto_ayuda, stdout);
+        fputs(texto_ayuda().c_str(), stdout);
+        return 0;
+    }
+    if (nombre == "--version") {
+        printf("brolconv %s\n", pc::version_brol);
         return 0;
     }
     const orden* o = nullptr;
-    for (const orden& candidata : ordenes)
+    for (const orden& candidata : ordenes())
         if (nombre == candidata.nombre) o = &candidata;
     if (!o) return uso("unknown command '" + nombre + "'");
     std::vector<std::string> ficheros;
@@ -301,7 +280,7 @@ int ejecuta(int argc, char** argv) {
         if (nombre == "pcx2png")
             convierte_pcx_a_png(ficheros[0], ficheros[1]);
         else if (nombre == "png2pcx")
-            convierte_png_a_pcx(ficheros[0], ficheros[1]);
+            convierte_png_a_pcx(ficheros[0], ficheros[1], paleta);
         else if (nombre == "rub2png")
             convierte_rub_a_png(ficheros[0], ficheros[1], ficheros[2]);
         else

@@ -12,6 +12,12 @@ paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil clan
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)
+# The Debian package (./paquete): Debian's build flags and dpkg-shlibdeps, and file, with
+# which CPack finds the programs whose libraries make the dependencies.
+paquetes_paquete=(dpkg-dev file)
+# The checks of the install and of the package (./check): the desktop entries' validator,
+# man for the manual pages, and lintian.
+paquetes_prueba_paquete=(desktop-file-utils man-db lintian)
 
 # instala_dependencias PACKAGE...: installs those that are missing.
 instala_dependencias() {
@@ -59,10 +65,16 @@ construye() {
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 
-# compila DIR [CMAKE OPTIONS...]: configures DIR if need be, then builds what changed.
+# compila DIR [-DNAME=VALUE...] [TARGET...]: configures DIR if need be, then builds what
+# changed, of the targets named or of all.
 compila() {
-    configura "$@"
-    construye "$1"
+    local dir=$1; shift
+    local opciones=() objetivos=() a
+    for a in "$@"; do
+        if [[ "$a" == -D*=* ]]; then opciones+=("$a"); else objetivos+=("$a"); fi
+    done
+    configura "$dir" "${opciones[@]}"
+    construye "$dir" "${objetivos[@]}"
 }
 
 # objetivos_fuzz DIR: the fuzz targets of a build configured with BROL_FUZZ, one a line.
@@ -70,13 +82,14 @@ objetivos_fuzz() {
     cmake --build "$1" --target help | sed -n 's/^\.\.\. \(fuzz_[A-Za-z0-9_]*\)$/\1/p'
 }
 
-# compila_programas: build/ for the commands that need only the programs and tools (./play,
-# ./sirve, muestras.sh). Made afresh it leaves out the tests and benchmarks, whose packages
-# only ./check and ./bench install; once configured it is built as it is.
+# compila_programas [TARGET...]: build/ for the commands that need only the programs and tools
+# (./play, ./sirve, muestras.sh), of it the targets named or all. Made afresh it leaves out the
+# tests and benchmarks, whose packages only ./check and ./bench install; once configured it is
+# built as it is.
 compila_programas() {
     if [ -f build/CMakeCache.txt ]; then
-        compila build
+        compila build "$@"
     else
-        compila build -DBROL_PRUEBAS=OFF -DBROL_BENCHMARKS=OFF
+        compila build -DBROL_PRUEBAS=OFF -DBROL_BENCHMARKS=OFF "$@"
     fi
 }

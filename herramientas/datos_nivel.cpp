@@ -788,6 +788,20 @@ lienzo dibuja_nave(int alabeo, bool disparando) {
 
 }  // namespace
 
+arte_icono dibuja_icono_nivel(int lado) {
+    const colores_nivel& k = prepara_colores();
+    static const lienzo mundo = dibuja_mundo();
+    // A bend of the river, the ship over its left bank, casting its shadow on the water.
+    const int fila = 430;
+    int x = int(calcula_centro_rio(calcula_altura(fila))) - lado / 4;
+    arte_icono a{recorta(mundo, x - lado / 2, fila - lado / 2, lado, lado), k.p, k.perfil};
+    lienzo nave = dibuja_nave(0, false);
+    int nx = (lado - nave.ancho) / 2, ny = (lado - nave.alto) / 2;
+    proyecta_sombra(a.l, nave, nx + 5, ny + 4, k.p);
+    superpone(a.l, nave, nx, ny);
+    return a;
+}
+
 bool genera_nivel(const std::string& carpeta) {
     const colores_nivel& k = prepara_colores();
     lienzo mundo = dibuja_mundo();

@@ -332,6 +332,16 @@ lienzo dibuja_calzoncillo(const colores_prueba& k) {
 
 }  // namespace
 
+arte_icono dibuja_icono_prueba(int lado) {
+    const colores_prueba& k = prepara_colores();
+    // The sky by the first cloud, the underpants flying across it.
+    lienzo jardin = dibuja_jardin(k);
+    arte_icono a{recorta(jardin, 120 - lado / 2, 40 - lado / 2, lado, lado), k.p, k.perfil};
+    lienzo calzoncillo = dibuja_calzoncillo(k);
+    superpone(a.l, calzoncillo, (lado - calzoncillo.ancho) / 2, (lado - calzoncillo.alto) / 2);
+    return a;
+}
+
 bool genera_prueba(const std::string& carpeta) {
     const colores_prueba& k = prepara_colores();
     bool bien = escribe_pcx(carpeta + "/brol2.pcx", dibuja_jardin(k), k.p);

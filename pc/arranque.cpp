@@ -1,19 +1,19 @@
 #include "pc/arranque.h"
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
+#include "pc/directorio_datos.h"
 #include "pc/fichero_salida.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
+#include "pc/version.h"
 #include "pc/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/captura.h"
@@ -28,8 +28,6 @@
 namespace pc {
 
 namespace {
-
-constexpr const char* version = BROL_VERSION;
 
 double segundos_cpu() {
     rusage uso{};
@@ -78,20 +76,20 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         return 0;
     }
     if (o.version) {
-        printf("%s %s\n", nombre, version);
+        printf("%s %s\n", nombre, version_brol);
         return 0;
     }
     instala_senales();
     // The outputs are made before anything runs, so that a bad one is refused at once, and
-    // before --data changes the directory their names are relative to.
+    // before the data directory is entered: their names are relative to where we started.
     std::vector<std::unique_ptr<sumidero>> salidas;
     if (!prepara_salidas(o.conf, salidas, error)) {
         fprintf(stderr, "%s: %s\n", nombre, error.c_str());
         return 2;
     }
-    if (!o.conf.datos.empty() && chdir(o.conf.datos.c_str()) != 0) {
-        fprintf(stderr, "%s: --data: cannot enter %s: %s\n", nombre, o.conf.datos.c_str(),
-                strerror(errno));
+    directorio_datos datos;
+    if (!entra_en_datos(o.conf.datos, datos, error)) {
+        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
         return 2;
     }
 
@@ -125,6 +123,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
+    if (estado == 1) avisa_fichero_ausente(nombre, datos);
     // The sound up to the end of the run, then every output is finished; one that fails
     // makes the run fail.
     if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;

@@ -52,6 +52,8 @@ fichero* abre_fichero(const char* nombre) {
     avanza(coste_llamada_dos);
     FILE* f = abre_regular(nombre);
     if (!f && *nombre) f = abre_sin_mayusculas(nombre);
+    // The host names the file when the program stops for want of it.
+    la_maquina().fichero_ausente = f ? "" : nombre;
     if (!f) return nullptr;
     setvbuf(f, nullptr, _IONBF, 0);  // the stream's buffer is the only one
     auto nuevo = std::make_unique<fichero_abierto>();

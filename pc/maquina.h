@@ -118,6 +118,7 @@ struct maquina {
     };
     std::vector<evento> eventos;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
+    std::string fichero_ausente;  // what the last open asked for when it failed; empty otherwise
 
     std::string salida;  // everything printed, as code page 437
 

@@ -66,7 +66,9 @@ constexpr opcion_host numero(const char* nombre, const char* argumento, const ch
 constexpr opcion_host tabla[] = {
     bandera<&configuracion::sin_ventana, true>(
         "--headless", "no window, no audio device, no real time: as fast as the host can"),
-    texto<&configuracion::datos>("--data", "DIR", "run in DIR, where the program finds its files"),
+    texto<&configuracion::datos>("--data", "DIR",
+                                 "run in DIR, where the program finds its files (by default the "
+                                 "data directory that came with it, or BROL_DATOS)"),
     texto<&opciones::guion>("--keys", "FILE",
                             "key script: lines 'REFRESH KEY down|up', '#' starts a comment",
                             "--keys needs a file name"),
@@ -148,20 +150,12 @@ std::string envuelve(std::string primera, const std::string& texto, size_t sangr
 std::string ayuda() {
     constexpr size_t margen = 25;  // where the options' lines begin
     std::string t = "Host options (the program itself reads no command line):\n";
-    const configuracion por_omision;
     for (const opcion_host& o : tabla) {
         std::string izquierda = std::string("  ") + o.nombre;
         if (o.corto) izquierda += std::string(", ") + o.corto;
         if (o.argumento) izquierda += std::string(" ") + o.argumento;
         if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
-        std::string linea = o.ayuda;
-        if (o.inicial) {
-            long long valor = o.inicial(por_omision);
-            if (valor >= o.minimo && valor <= o.maximo)
-                linea += (valor == o.maximo ? " (default and most " : " (default ") +
-                         std::to_string(valor) + ")";
-        }
-        t += envuelve(izquierda, linea, margen);
+        t += envuelve(izquierda, ayuda_de(o), margen);
     }
     t += "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
          "  'REFRESH lbutton|rbutton|mbutton down|up'\n";
@@ -172,6 +166,17 @@ std::string ayuda() {
 }  // namespace
 
 std::span<const opcion_host> opciones_host() { return tabla; }
+
+std::string ayuda_de(const opcion_host& o) {
+    std::string linea = o.ayuda;
+    if (o.inicial) {
+        long long valor = o.inicial(configuracion{});
+        if (valor >= o.minimo && valor <= o.maximo)
+            linea += (valor == o.maximo ? " (default and most " : " (default ") +
+                     std::to_string(valor) + ")";
+    }
+    return linea;
+}
 
 const char* const texto_ayuda = [] {
     static const std::string texto = ayuda();

@@ -35,6 +35,8 @@ struct opcion_host {
 };
 
 std::span<const opcion_host> opciones_host();
+// An option's line of help, with its default when it has one.
+std::string ayuda_de(const opcion_host& o);
 
 // Fills `o` from the command line; on a bad option, returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);

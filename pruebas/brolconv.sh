@@ -190,6 +190,14 @@ def rub_de(png, rub):  # indices with transparent ones as 0
     esperado = bytes([im.size[0], im.size[1]] + [0 if v == t else v for v in i])
     if open(rub, 'rb').read() != esperado: falla('sprite bytes differ')
 
+# The same colours under other indices, as an editor that sorts the palette saves them.
+def permuta(origen, salida):
+    i0, p0, _ = lee_p(origen)
+    im = Image.new('P', (320, 200))
+    im.putpalette([p0[3 * ((k * 183) % 256) + c] for k in range(256) for c in range(3)])
+    im.putdata([(v * 7) % 256 for v in i0])  # 7 * 183 is 1 modulo 256
+    im.save(salida)
+
 def recorta(ruta, salida, tam):
     open(salida, 'wb').write(open(ruta, 'rb').read()[:int(tam)])
 
@@ -283,6 +291,35 @@ done
 convierte png2pcx "$d/duplicados.png" "$d/duplicados.pcx" &&
     convierte png2rub --palette "$d/duplicados.pcx" "$d/sprite_dup.png" "$d/sprite_dup.rub" &&
     { cmp -s "$d/sprite_dup.rub" "$d/sprite_dup.esperado" || falla "sprite_dup: wrong match"; }
+
+# png2pcx --palette: the level's pictures, as RGB, or indexed under other indices, back to
+# their own bytes in the palette of brol1.pcx, which the level loads; an indexed picture
+# keeps an index whose colour is also a lower one's, which an RGB one cannot.
+datos=$bin/../datos
+for f in brol1 1de1 2de1 3de1 4de1; do
+    convierte pcx2png "$datos/$f.pcx" "$d/$f.png" || continue
+    convert "$d/$f.png" -type TrueColor "PNG24:$d/${f}_rgb.png"
+    ayuda permuta "$d/$f.png" "$d/${f}_permutada.png"
+    for png in "$f.png" "${f}_rgb.png" "${f}_permutada.png"; do
+        convierte png2pcx "$d/$png" "$d/$f.pcx" --palette "$datos/brol1.pcx" &&
+            { cmp -s "$d/$f.pcx" "$datos/$f.pcx" || falla "$png: not $f.pcx again"; }
+    done
+done
+convert "$d/duplicados.png" -type TrueColor "PNG24:$d/duplicados_rgb.png"
+for caso in "duplicados.png|200" "duplicados_rgb.png|0"; do
+    IFS='|' read -r png indice <<< "$caso"
+    convierte png2pcx "$d/$png" "$d/dup.pcx" --palette "$d/duplicados.pcx" &&
+        convierte pcx2png "$d/dup.pcx" "$d/dup.png" &&
+        [ "$("$py" -c "from PIL import Image; print(Image.open('$d/dup.png').getpixel((8, 20)))")" = "$indice" ] ||
+        falla "$png: a pixel of colour 200, alike colour 0, did not become $indice"
+done
+# An RGB picture without --palette says, in one line, that its colours were numbered afresh;
+# an indexed one says nothing.
+convierte png2pcx "$d/rgb.png" "$d/aviso.pcx" &&
+    { [ "$(grep -c "warning: $d/rgb.png: .*numbered afresh.*--palette" "$tmp/error")" = 1 ] &&
+        [ "$(wc -l < "$tmp/error")" = 1 ] || falla "an RGB png2pcx warned '$(cat "$tmp/error")'"; }
+convierte png2pcx "$d/indexada.png" "$d/aviso.pcx" &&
+    { [ ! -s "$tmp/error" ] || falla "an indexed png2pcx warned '$(cat "$tmp/error")'"; }
 
 # Trailing bytes are only warned about.
 cp "$d/indexada.pcx" "$d/cola.pcx" && printf 'extra' >> "$d/cola.pcx"
@@ -391,6 +428,12 @@ rechaza "sprite_fuera.png: colour (12, 200, 3) at 40,17 is not in the palette|in
     png2rub "$d/sprite_fuera.png" "$sal" --palette "$d/indexada.pcx"
 rechaza "sprite_cero.png: colour (2, 7, 1) at 3,4 is only colour 0" \
     png2rub "$d/sprite_cero.png" "$sal" --palette "$d/indexada.pcx"
+# A picture with pixels of a colour not in the palette, the first at 3,7.
+convert "$d/2de1_rgb.png" -fill 'rgb(1,254,3)' -draw 'point 3,7' -draw 'point 300,199' \
+    "PNG24:$d/ajena.png"
+rechaza "ajena.png: colour (1, 254, 3) at 3,7 is not in the palette|brol1.pcx|1 more" \
+    png2pcx "$d/ajena.png" "$sal" --palette "$datos/brol1.pcx"
+rechaza "bits.pcx: not a 320 x 200" png2pcx "$d/2de1.png" "$sal" --palette "$d/bits.pcx"
 rechaza "bits.pcx: not a 320 x 200" png2rub "$d/sprite_rgba.png" "$sal" --palette "$d/bits.pcx"
 rechaza "texto.png: not a PNG" png2rub "$d/texto.png" "$sal"
 rechaza "un_byte.rub: not a sprite|1 byte," rub2png "$d/un_byte.rub" "$d/indexada.pcx" "$sal"
@@ -459,13 +502,14 @@ uso() {
 }
 uso "no command"
 uso "unknown command 'pcx2gif'" pcx2gif a b
-uso "png2pcx takes IN.png OUT.pcx (given 1" png2pcx "$d/indexada.png"
+uso "png2pcx takes IN.png OUT.pcx [--palette PALETTE.pcx] (given 1" png2pcx "$d/indexada.png"
 uso "rub2png takes IN.rub PALETTE.pcx OUT.png (given 2" rub2png "$d/sprite.rub" "$sal"
 uso "pcx2png takes IN.pcx OUT.png (given 3" pcx2png a b c
 uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette
 uso "--palette given twice" png2rub "$d/sprite.png" "$sal" --palette a --palette b
 uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette ""
-uso "unexpected option '--palette'" png2pcx "$d/indexada.png" "$sal" --palette a
+uso "unexpected option '--palette'" pcx2png "$d/indexada.pcx" "$sal" --palette a
+uso "--palette given twice" png2pcx "$d/indexada.png" "$sal" --palette a --palette b
 
 ayuda_texto=$("$conv" --help) || falla "--help: status $?"
 for palabra in pcx2png png2pcx rub2png png2rub "--palette" "low 2 bits" "c >> 2" "status"; do

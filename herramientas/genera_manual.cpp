@@ -1,0 +1,178 @@
+// Build tool: the manual pages of the programs, their options from the same tables as their
+// --help: the host options' for the games and efectos (section 6), brolconv's commands for
+// brolconv (section 1).
+//
+//   genera_manual CARPETA
+#include <cstdio>
+#include <string>
+
+#include "herramientas/brolconv_ayuda.h"
+#include "pc/opciones.h"
+#include "pc/teclas.h"
+#include "pc/version.h"
+
+namespace {
+
+// Text for roff: backslashes and hyphens escaped, and a line that would read as a request
+// (a dot or an apostrophe first) or as a break (a space first) made plain text.
+std::string escapa(const std::string& texto) {
+    std::string r;
+    bool inicio = true;
+    for (char c : texto) {
+        if (inicio && (c == '.' || c == '\'' || c == ' ')) r += "\\&";
+        if (c == '\\')
+            r += "\\e";
+        else if (c == '-')
+            r += "\\-";
+        else
+            r += c;
+        inicio = c == '\n';
+    }
+    return r;
+}
+
+// Paragraphs of wrapped lines, a blank line between them.
+std::string parrafos(const std::string& texto) {
+    std::string r;
+    size_t i = 0;
+    while (i < texto.size()) {
+        size_t fin = texto.find("\n\n", i);
+        if (fin == std::string::npos) fin = texto.size();
+        r += ".PP\n" + escapa(texto.substr(i, fin - i)) + "\n";
+        i = fin + 2;
+    }
+    return r;
+}
+
+std::string mayusculas(const std::string& texto) {
+    std::string r;
+    for (char c : texto) r += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return r;
+}
+
+std::string cabecera(const std::string& nombre, int seccion, const std::string& resumen) {
+    return ".TH " + mayusculas(nombre) + " " + std::to_string(seccion) + " \"\" \"brol " +
+           pc::version_brol + "\" \"" + (seccion == 6 ? "Games" : "User Commands") +
+           "\"\n.SH NAME\n" + nombre + " \\- " + escapa(resumen) + "\n";
+}
+
+// What the games and efectos share: the host options, key scripts, the data directory.
+std::string comun_anfitrion() {
+    std::string t =
+        ".SH OPTIONS\nThe program itself reads no command line: these options are "
+        "read by the emulated PC before it starts, and with none of them the program "
+        "behaves as on the PC.\n";
+    for (const pc::opcion_host& o : pc::opciones_host()) {
+        t += ".TP\n.B " + escapa(o.nombre);
+        if (o.corto) t += "\\fR, \\fB" + escapa(o.corto);
+        if (o.argumento) t += " \\fI" + escapa(o.argumento) + "\\fR";
+        std::string ayuda = pc::ayuda_de(o);
+        ayuda[0] = mayusculas(ayuda.substr(0, 1))[0];
+        t += "\n" + escapa(ayuda) + ".\n";
+    }
+    t += ".SH KEY SCRIPTS\n" +
+         parrafos(
+             "A key script (--keys) has one event a line, REFRESH KEY ACTION: REFRESH\n"
+             "counts display refreshes since the machine started (0 first), ACTION is down\n"
+             "or up. '#' starts a comment; blank lines are ignored. A line REFRESH mouse X Y\n"
+             "puts the mouse at X 0-639, Y 0-199, in the mouse driver's units, and\n"
+             "REFRESH lbutton|rbutton|mbutton down|up presses and releases its buttons.\n"
+             "\n"
+             "The keys, in any case:\n" +
+             pc::lista_teclas());
+    t += ".SH ENVIRONMENT\n.TP\n.B BROL_DATOS\n" +
+         escapa(
+             "The data directory, where the program finds its files, when --data names "
+             "none.\n");
+    t += ".SH FILES\n.TP\n.I share/brol/datos/\n" +
+         escapa(
+             "Beside the installed bin/ folder that holds the program: the data that came "
+             "with it, where it runs unless --data or BROL_DATOS names another. In a build "
+             "tree the build's datos/ beside its bin/. When a program stops because a file "
+             "is missing, a line on standard error says where it was looked for.\n");
+    t += ".SH EXIT STATUS\n" +
+         escapa(
+             "0 when the program ends, 1 when it stops on an error, with its message (in "
+             "Spanish) on the screen and on standard output; 2 for a bad option or key "
+             "script, refused before anything runs; 3 for a key script that changed while it "
+             "was read; 124 when --frames stopped the run.\n");
+    return t;
+}
+
+struct pagina {
+    const char* nombre;
+    const char* resumen;
+    const char* sinopsis;  // after the name
+    const char* descripcion;
+};
+
+constexpr pagina juegos[] = {
+    {"brol1", "a ship over a scrolling river valley, on an emulated DOS PC",
+     "[\\fIHOST OPTIONS\\fR]",
+     "brol1 is a small DOS game for the VGA, in 320 x 200 and 256 colours, running on an\n"
+     "emulated PC of its time: in a window with the keyboard, or headless for tests and\n"
+     "recordings. A title sequence, whose last picture any key ends, then a vertically\n"
+     "scrolling level: the arrow keys move the ship, Space fires its beam, Esc ends the game.\n"
+     "Everything the player reads is in Spanish.\n"
+     "\n"
+     "In a window Alt+Enter toggles fullscreen, and closing the window ends the program."},
+    {"brol2", "a sprite test over a picture, on an emulated DOS PC", "[\\fIHOST OPTIONS\\fR]",
+     "brol2 is the sprite test of the graphics library that brol1 is built on, running on an\n"
+     "emulated PC: a pair of underpants flies over a garden picture. The arrow keys move it;\n"
+     "Ctrl+Q ends.\n"
+     "\n"
+     "In a window Alt+Enter toggles fullscreen, and closing the window ends the program."},
+    {"efectos", "play the graphics library's sound effects on an emulated PC speaker",
+     "\\fIN\\fR [\\fIHOST OPTIONS\\fR]",
+     "efectos plays the library's sound effect N, 1 to 4, on the emulated PC speaker, then a\n"
+     "quarter of a second of silence: 1, a rising sweep; 2, a falling one; 3, down and up\n"
+     "again; 4, two sweeps crossing. In a window the sound plays on the host's audio;\n"
+     "headless, --wav writes it as a WAV file."},
+};
+
+std::string pagina_juego(const pagina& p) {
+    return cabecera(p.nombre, 6, p.resumen) + ".SH SYNOPSIS\n.B " + p.nombre + "\n" + p.sinopsis +
+           "\n.SH DESCRIPTION\n" + parrafos(p.descripcion) + comun_anfitrion() + ".SH SEE ALSO\n" +
+           escapa(
+               "brol1(6), brol2(6), efectos(6), brolconv(1); the README in "
+               "share/doc/brol/.\n");
+}
+
+std::string pagina_brolconv() {
+    std::string t =
+        cabecera("brolconv", 1, "convert the game's pictures and sprites to and from PNG") +
+        ".SH SYNOPSIS\n.B brolconv\n\\fICOMMAND ARGUMENTS...\\fR\n.br\n"
+        ".B brolconv\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n" +
+        ".SH DESCRIPTION\n" + parrafos(brolconv::resumen) + ".SH COMMANDS\n";
+    for (const brolconv::orden& o : brolconv::ordenes())
+        t += ".TP\n\\fB" + escapa(o.nombre) + "\\fR \\fI" + escapa(o.argumentos) + "\\fR\n" +
+             escapa(o.descripcion) + "\n";
+    for (const brolconv::apartado& a : brolconv::apartados())
+        t += ".SH " + mayusculas(a.titulo) + "\n" + parrafos(a.texto);
+    return t + ".SH SEE ALSO\nbrol1(6), brol2(6)\n";
+}
+
+bool escribe(const std::string& ruta, const std::string& texto) {
+    FILE* f = std::fopen(ruta.c_str(), "w");
+    if (!f) return false;
+    bool bien = std::fwrite(texto.data(), 1, texto.size(), f) == texto.size();
+    return std::fclose(f) == 0 && bien;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: genera_manual CARPETA\n");
+        return 2;
+    }
+    std::string carpeta = argv[1];
+    bool bien = escribe(carpeta + "/brolconv.1", pagina_brolconv());
+    for (const pagina& p : juegos)
+        bien = escribe(carpeta + "/" + p.nombre + ".6", pagina_juego(p)) && bien;
+    if (!bien) {
+        std::fprintf(stderr, "genera_manual: cannot write into %s\n", carpeta.c_str());
+        return 1;
+    }
+    return 0;
+}
