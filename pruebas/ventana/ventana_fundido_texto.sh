@@ -6,9 +6,13 @@ source "$(dirname "$0")/comun.sh"
 claros() { convert "$1" -colorspace Gray -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 abre funde_texto --scale 2
-sleep 1
-foto "$tmp/antes.png"
-antes=$(claros "$tmp/antes.png")
+# The letters show once the window is mapped and drawn, which a busy host can delay.
+for _ in $(seq 50); do
+    foto "$tmp/antes.png"
+    antes=$(claros "$tmp/antes.png")
+    [ "$antes" -gt 20000 ] && break
+    sleep 0.2
+done
 [ "$antes" -gt 20000 ] || falla "only $antes bright pixels before the fade"
 tecla Return
 sleep 2.5  # 64 retraces are under a second
