@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "pc/ajustes.h"
 #include "pc/fichero_salida.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
@@ -40,10 +41,22 @@ double segundos_cpu() {
 
 // The outputs the options ask for, as sinks; two that would write one file are refused.
 bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumidero>>& salidas,
-                     std::string& error) {
-    if (!c.grabacion.empty() && !c.wav.empty() &&
-        ruta_absoluta(c.grabacion) == ruta_absoluta(c.wav))
-        return error = "--record and --wav name the same file, " + c.wav, false;
+                     registro_teclas*& registro, std::string& error) {
+    const std::pair<const char*, const std::string*> ficheros[] = {
+        {"--record", &c.grabacion}, {"--wav", &c.wav}, {"--record-keys", &c.registro_teclas}};
+    for (size_t i = 0; i < std::size(ficheros); ++i)
+        for (size_t j = i + 1; j < std::size(ficheros); ++j)
+            if (!ficheros[i].second->empty() &&
+                ruta_absoluta(*ficheros[i].second) == ruta_absoluta(*ficheros[j].second))
+                return error = std::string(ficheros[i].first) + " and " + ficheros[j].first +
+                               " name the same file, " + *ficheros[j].second,
+                       false;
+    if (!c.registro_teclas.empty()) {
+        auto r = crea_registro_teclas(c.registro_teclas, c, error);
+        if (!r) return error = "--record-keys: " + error, false;
+        registro = r.get();
+        salidas.push_back(std::move(r));
+    }
     auto anade = [&](const char* opcion, std::unique_ptr<sumidero> s) {
         if (!s) return error = std::string(opcion) + ": " + error, false;
         salidas.push_back(std::move(s));
@@ -81,11 +94,25 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         printf("%s %s\n", nombre, version);
         return 0;
     }
+    if (o.imprime_ajustes) {
+        printf("%s", texto_ajustes(o.conf).c_str());
+        return 0;
+    }
+    if (o.escribe_ajustes) {
+        if (o.ajustes.empty()) error = "--save-config: HOME is not set: name a file with --config";
+        if (!o.ajustes.empty() && guarda_ajustes(o.ajustes, o.conf, error)) {
+            fprintf(stderr, "%s: settings written to %s\n", nombre, o.ajustes.c_str());
+            return 0;
+        }
+        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
+        return 2;
+    }
     instala_senales();
     // The outputs are made before anything runs, so that a bad one is refused at once, and
     // before --data changes the directory their names are relative to.
     std::vector<std::unique_ptr<sumidero>> salidas;
-    if (!prepara_salidas(o.conf, salidas, error)) {
+    registro_teclas* registro = nullptr;
+    if (!prepara_salidas(o.conf, salidas, registro, error)) {
         fprintf(stderr, "%s: %s\n", nombre, error.c_str());
         return 2;
     }
@@ -115,18 +142,25 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     auto inicio = std::chrono::steady_clock::now();
     double cpu_inicio = segundos_cpu();
     int estado = 0;
+    bool del_programa = false;
     arranca_maquina(o.conf, host.get());
+    la_maquina().registro = registro;
     for (auto& s : salidas) registra_sumidero(s.get());
     try {
         principal();
+        del_programa = true;
     } catch (const fin_programa& fin) {
         estado = fin.estado;
+        del_programa = fin.del_programa;
     } catch (const std::exception& e) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
-    // The sound up to the end of the run, then every output is finished; one that fails
-    // makes the run fail.
+    // The screen as the program left it, the sound up to the end of the run, then every
+    // output is finished; one that fails makes the run fail.
+    if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);
+    if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
+    bool mensaje = del_programa && o.conf.pantalla_final && vga_muestra_texto();
     if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
@@ -139,6 +173,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
                 static_cast<long long>(host ? host->mostrados() : 0), double(m.ahora) / 1e9, real,
                 segundos_cpu() - cpu_inicio);
     }
+    if (mensaje && host) host->espera_al_final();
     detiene_maquina();
     host.reset();
     return estado;

@@ -12,7 +12,11 @@ namespace pc {
 
 struct opciones {
     configuracion conf;
-    std::string guion;  // the key script's path
+    std::string guion;         // the key script's path
+    std::string ajustes;       // the settings file: --config's, or the usual one
+    bool con_ajustes = false;  // --config named it
+    bool imprime_ajustes = false;
+    bool escribe_ajustes = false;
     bool ayuda = false;
     bool version = false;
 };
@@ -35,7 +39,8 @@ struct opcion_host {
 
 std::span<const opcion_host> opciones_host();
 
-// Fills `o` from the command line; on a bad option, returns false with a message that names it.
+// Fills `o` from the settings file, then the command line over it; on a bad option or setting,
+// returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
 // The host options' help, made from their table.

@@ -266,6 +266,15 @@ void vga_cuadro(int64_t k, cuadro& c) {
     c.indices = v.dibujo.data();
 }
 
+bool vga_muestra_texto() {
+    maquina& m = la_maquina();
+    if (vga().modo == 0x13) return false;
+    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    for (int i = 0; i < 80 * 25; ++i)
+        if (texto[2 * i] != ' ' && texto[2 * i] != 0) return true;
+    return false;
+}
+
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto) {
     cuadro c;
     vga_cuadro(la_maquina().refresco, c);
