@@ -1,7 +1,5 @@
 #include "pc/ajustes.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -226,12 +224,9 @@ std::string texto_ajustes(const configuracion& c) {
 }
 
 bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string& error) {
-    for (size_t i = 1; i < ruta.size(); ++i) {
-        if (ruta[i] != '/') continue;
-        std::string parcial = ruta.substr(0, i);
-        if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST)
-            return error = "--save-config: cannot make " + parcial + ": " + strerror(errno), false;
-    }
+    size_t barra = ruta.rfind('/');
+    if (barra != std::string::npos && barra > 0 && !crea_carpeta(ruta.substr(0, barra), error))
+        return error = "--save-config: " + error, false;
     std::string texto = texto_ajustes(c);
     fichero_salida f;
     if (!f.abre(ruta, error) || !f.escribe(texto.data(), texto.size()) || !f.termina(error)) {

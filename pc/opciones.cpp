@@ -200,6 +200,7 @@ std::string ayuda() {
          "  Ctrl+F5                a screenshot of the refresh on screen, as a capture PNG, into\n"
          "                         the screenshots folder\n"
          "  Ctrl+Alt+F5            start or stop a GIF recording, as --record, into that folder\n"
+         "  Ctrl+Shift+F5          the same, where the system keeps Ctrl+Alt+F5 for itself\n"
          "  Ctrl+F6                start or stop a WAV recording of the sound, into that folder\n"
          "  Pause, Alt+Pause       pause and resume\n"
          "  Alt+F12, held          fast forward, silent\n"
