@@ -5,9 +5,9 @@
 # Building the programs and tools and playing in a window (./play):
 paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
                     console-setup-linux)
-# The tests (./check): GoogleTest, an X server and xdotool for the window tests, ImageMagick,
-# and Debian's Python with PIL for the image checks.
-paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil)
+# The tests (./check): GoogleTest, an X server and xdotool for the window tests, a small window
+# manager for fullscreen, ImageMagick, and Debian's Python with PIL for the image checks.
+paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time and an X server for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb)

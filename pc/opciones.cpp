@@ -272,7 +272,9 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
     if (primera.ayuda || primera.version) return o = primera, true;
     o.con_ajustes = primera.con_ajustes;
     o.ajustes = primera.con_ajustes ? primera.ajustes : fichero_ajustes_usual();
-    if (!o.ajustes.empty() && !lee_ajustes(o.ajustes, !o.con_ajustes, o.conf, error)) return false;
+    // A file named to be saved need not be there yet.
+    bool opcional = !o.con_ajustes || primera.escribe_ajustes;
+    if (!o.ajustes.empty() && !lee_ajustes(o.ajustes, opcional, o.conf, error)) return false;
     if (!lee_argumentos(argc, argv, o, con_rango, error)) return false;
     configuracion& c = o.conf;
     if (con_rango && c.captura.empty() && c.grabacion.empty())

@@ -87,7 +87,7 @@ std::string salidas_jugador::alterna_wav() {
 std::string salidas_jugador::termina(std::unique_ptr<sumidero>& s, const std::string& ruta,
                                      const char* que) {
     bool bien = s->termina();
-    std::string r = !bien           ? std::string(que) + " failed: " + s->error()
+    std::string r = !bien          ? std::string(que) + " failed: " + s->error()
                     : existe(ruta) ? std::string(que) + " written: " + ruta
                                    : std::string(que) + " stopped before it took anything";
     s.reset();

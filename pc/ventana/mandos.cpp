@@ -56,7 +56,8 @@ bool mandos::atiende(const SDL_Event& e, teclas_unidas& unidas, bool pulsa,
                 e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY)
                 return false;
             // stickup, stickdown, stickleft, stickright: the low and the high side of each axis.
-            size_t bajo = primer_boton_palanca + (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 2 : 0);
+            size_t bajo =
+                primer_boton_palanca + (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? 2 : 0);
             int v = e.caxis.value;
             for (size_t lado = 0; lado < 2; ++lado) {
                 int hacia = lado ? v : -v;

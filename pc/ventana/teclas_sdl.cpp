@@ -57,9 +57,10 @@ const tecla_pc* tecla_de_sdl(SDL_Scancode s) {
             {SDL_SCANCODE_DELETE, "del"},
         };
         std::vector<const tecla_pc*> t(SDL_NUM_SCANCODES);
-        auto nombra = [&](int s, const std::string& tecla) {
-            t[size_t(s)] = busca_tecla_pc(tecla);
-            if (!t[size_t(s)]) throw std::logic_error("the window names no PC key '" + tecla + "'");
+        auto nombra = [&](int lugar, const std::string& tecla) {
+            t[size_t(lugar)] = busca_tecla_pc(tecla);
+            if (!t[size_t(lugar)])
+                throw std::logic_error("the window names no PC key '" + tecla + "'");
         };
         // SDL counts letters from A, digits from 1 to 9 then 0, and keypad digits likewise.
         for (int i = 0; i < 26; ++i) nombra(SDL_SCANCODE_A + i, std::string(1, char('a' + i)));
