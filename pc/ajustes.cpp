@@ -84,7 +84,7 @@ constexpr ajuste ajustes[] = {
         "the folder of the hotkeys' screenshots and recordings; empty: $XDG_PICTURES_DIR/brol "
         "or ~/Pictures/brol"),
     si_no<&configuracion::pantalla_final>(
-        "end-screen", "keep the window with a message the program leaves on ending: yes or no"),
+        "end-screen", "keep the window with a fatal stop's message until a key: yes or no"),
 };
 
 const tecla_pc* tecla_o_nada(std::string_view v, bool& bien) {

@@ -156,11 +156,12 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
+    // A fatal stop (the program's error status, its message on the screen) is kept in view.
+    bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga_muestra_texto();
     // The screen as the program left it, the sound up to the end of the run, then every
     // output is finished; one that fails makes the run fail.
     if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);
     if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
-    bool mensaje = del_programa && o.conf.pantalla_final && vga_muestra_texto();
     if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();

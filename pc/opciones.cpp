@@ -117,7 +117,7 @@ constexpr opcion_host tabla[] = {
         "or ~/Pictures/brol)",
         "--screenshots needs a directory"),
     bandera<&configuracion::pantalla_final, false>(
-        "--no-end-screen", "close the window at once when a program ends with a message"),
+        "--no-end-screen", "close the window at once on a fatal stop, without keeping its message"),
     {.nombre = "--config",
      .tipo = opcion_host::texto,
      .argumento = "FILE",

@@ -225,8 +225,9 @@ class ventana final : public anfitrion {
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
+                // Without the focus, SDL tells of no key or button let go: all are, now.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    unidas_.suelta_todas(teclas, [](uint32_t f) { return f < 65536; });
+                    unidas_.suelta_todas(teclas);
                     if (estado_.rapido) alterna_rapido();
                 }
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
