@@ -5,10 +5,11 @@
 # Building the programs and tools and playing in a window (./play):
 paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libgif-dev
                     console-setup-linux)
-# The tests (./check): GoogleTest, an X server and xdotool for the window tests, ImageMagick,
-# Debian's Python with PIL for the image checks, and clang with its libFuzzer and sanitizer
-# runtimes for the fuzz targets.
-paquetes_pruebas=(libgtest-dev xvfb xdotool imagemagick python3 python3-pil clang libclang-rt-dev)
+# The tests (./check): GoogleTest, an X server and xdotool for the window tests, a small window
+# manager for fullscreen, ImageMagick, Debian's Python with PIL for the image checks, and clang
+# with its libFuzzer and sanitizer runtimes for the fuzz targets.
+paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil clang
+                  libclang-rt-dev)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)

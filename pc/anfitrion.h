@@ -81,6 +81,9 @@ class anfitrion : public sumidero {
     virtual void sincroniza(int64_t virtual_ns) = 0;
     // The pictures it has shown, for --stats (a still one shown again counts too).
     virtual int64_t mostrados() const { return 0; }
+    // The program has ended, leaving a message on the text screen that the last picture
+    // showed: a backend with a window keeps it until the user lets it go.
+    virtual void espera_al_final() {}
 };
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "pc/ajustes.h"
 #include "pc/directorio_datos.h"
 #include "pc/fichero_salida.h"
 #include "pc/maquina.h"
@@ -38,10 +39,22 @@ double segundos_cpu() {
 
 // The outputs the options ask for, as sinks; two that would write one file are refused.
 bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumidero>>& salidas,
-                     std::string& error) {
-    if (!c.grabacion.empty() && !c.wav.empty() &&
-        ruta_absoluta(c.grabacion) == ruta_absoluta(c.wav))
-        return error = "--record and --wav name the same file, " + c.wav, false;
+                     registro_teclas*& registro, std::string& error) {
+    const std::pair<const char*, const std::string*> ficheros[] = {
+        {"--record", &c.grabacion}, {"--wav", &c.wav}, {"--record-keys", &c.registro_teclas}};
+    for (size_t i = 0; i < std::size(ficheros); ++i)
+        for (size_t j = i + 1; j < std::size(ficheros); ++j)
+            if (!ficheros[i].second->empty() &&
+                ruta_absoluta(*ficheros[i].second) == ruta_absoluta(*ficheros[j].second))
+                return error = std::string(ficheros[i].first) + " and " + ficheros[j].first +
+                               " name the same file, " + *ficheros[j].second,
+                       false;
+    if (!c.registro_teclas.empty()) {
+        auto r = crea_registro_teclas(c.registro_teclas, c, error);
+        if (!r) return error = "--record-keys: " + error, false;
+        registro = r.get();
+        salidas.push_back(std::move(r));
+    }
     auto anade = [&](const char* opcion, std::unique_ptr<sumidero> s) {
         if (!s) return error = std::string(opcion) + ": " + error, false;
         salidas.push_back(std::move(s));
@@ -79,11 +92,25 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         printf("%s %s\n", nombre, version_brol);
         return 0;
     }
+    if (o.imprime_ajustes) {
+        printf("%s", texto_ajustes(o.conf).c_str());
+        return 0;
+    }
+    if (o.escribe_ajustes) {
+        if (o.ajustes.empty()) error = "--save-config: HOME is not set: name a file with --config";
+        if (!o.ajustes.empty() && guarda_ajustes(o.ajustes, o.conf, error)) {
+            fprintf(stderr, "%s: settings written to %s\n", nombre, o.ajustes.c_str());
+            return 0;
+        }
+        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
+        return 2;
+    }
     instala_senales();
     // The outputs are made before anything runs, so that a bad one is refused at once, and
     // before the data directory is entered: their names are relative to where we started.
     std::vector<std::unique_ptr<sumidero>> salidas;
-    if (!prepara_salidas(o.conf, salidas, error)) {
+    registro_teclas* registro = nullptr;
+    if (!prepara_salidas(o.conf, salidas, registro, error)) {
         fprintf(stderr, "%s: %s\n", nombre, error.c_str());
         return 2;
     }
@@ -113,19 +140,27 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     auto inicio = std::chrono::steady_clock::now();
     double cpu_inicio = segundos_cpu();
     int estado = 0;
+    bool del_programa = false;
     arranca_maquina(o.conf, host.get());
+    la_maquina().registro = registro;
     for (auto& s : salidas) registra_sumidero(s.get());
     try {
         principal();
+        del_programa = true;
     } catch (const fin_programa& fin) {
         estado = fin.estado;
+        del_programa = fin.del_programa;
     } catch (const std::exception& e) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
     if (estado == 1) avisa_fichero_ausente(nombre, datos);
-    // The sound up to the end of the run, then every output is finished; one that fails
-    // makes the run fail.
+    // A fatal stop (the program's error status, its message on the screen) is kept in view.
+    bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga_muestra_texto();
+    // The screen as the program left it, the sound up to the end of the run, then every
+    // output is finished; one that fails makes the run fail.
+    if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);
+    if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
     if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
@@ -138,6 +173,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
                 static_cast<long long>(host ? host->mostrados() : 0), double(m.ahora) / 1e9, real,
                 segundos_cpu() - cpu_inicio);
     }
+    if (mensaje && host) host->espera_al_final();
     detiene_maquina();
     host.reset();
     return estado;

@@ -122,14 +122,7 @@ class captura final : public sumidero {
 // Makes the directory and its parents if need be, and checks that a file can be made in it
 // the way every capture is made.
 bool prepara_directorio(const std::string& ruta, std::string& error) {
-    for (size_t i = 1; i <= ruta.size(); ++i) {
-        if (i < ruta.size() && ruta[i] != '/') continue;
-        std::string parcial = ruta.substr(0, i);
-        if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST) {
-            error = "cannot make " + parcial + ": " + strerror(errno);
-            return false;
-        }
-    }
+    if (!crea_carpeta(ruta, error)) return false;
     struct stat st;
     if (stat(ruta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = ruta + " is not a directory";

@@ -1,5 +1,6 @@
 #include "pc/fichero_salida.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,9 +85,22 @@ bool comprueba_destino(const std::string& ruta, std::string& error) {
     return false;
 }
 
-bool fichero_salida::abre(const std::string& ruta, std::string& error) {
+bool crea_carpeta(const std::string& ruta, std::string& error) {
+    for (size_t i = 1; i <= ruta.size(); ++i) {
+        if (i < ruta.size() && ruta[i] != '/') continue;
+        std::string parcial = ruta.substr(0, i);
+        if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = "cannot make " + parcial + ": " + strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reemplaza) {
     descarta();
     if (!comprueba_destino(ruta, error)) return false;
+    reemplaza_ = reemplaza;
     nombre_ = ruta;
     ruta_ = ruta_absoluta(ruta);
     size_t barra = ruta_.rfind('/');
@@ -133,7 +147,7 @@ bool fichero_salida::termina(std::string& error) {
     if (!errno_ && (fflush(f_) != 0 || ferror(f_))) errno_ = errno ? errno : EIO;
     if (fclose(f_) != 0 && !errno_) errno_ = errno;
     f_ = nullptr;
-    if (!errno_ && rename(temporal_.c_str(), ruta_.c_str()) != 0) errno_ = errno;
+    if (!errno_ && !pon_nombre()) errno_ = errno;
     if (errno_) {
         error = motivo(nombre_, errno_);
         descarta();
@@ -142,6 +156,20 @@ bool fichero_salida::termina(std::string& error) {
     olvida_temporal(ranura_);
     ranura_ = -1;
     temporal_.clear();
+    return true;
+}
+
+// Over what has the name, or only where nothing has: a file system that cannot rename so
+// takes a link, which fails the same way.
+bool fichero_salida::pon_nombre() {
+    if (reemplaza_) return rename(temporal_.c_str(), ruta_.c_str()) == 0;
+#if defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, temporal_.c_str(), AT_FDCWD, ruta_.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL) return false;
+#endif
+    if (link(temporal_.c_str(), ruta_.c_str()) != 0) return false;
+    unlink(temporal_.c_str());
     return true;
 }
 

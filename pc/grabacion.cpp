@@ -93,8 +93,8 @@ class grabacion final : public sumidero {
         cierra_gif();
     }
 
-    bool abre(const std::string& ruta, std::string& error) {
-        if (!f_.abre(ruta, error)) return false;
+    bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
+        if (!f_.abre(ruta, error, reemplaza)) return false;
         int codigo;
         gif_ = EGifOpen(&f_, escribe, &codigo);
         if (!gif_) {
@@ -255,9 +255,9 @@ class grabacion final : public sumidero {
 }  // namespace
 
 std::unique_ptr<sumidero> crea_grabacion(const std::string& ruta, int64_t desde, int64_t hasta,
-                                         std::string& error) {
+                                         std::string& error, bool reemplaza) {
     auto g = std::make_unique<grabacion>(desde, hasta);
-    if (!g->abre(ruta, error)) return nullptr;
+    if (!g->abre(ruta, error, reemplaza)) return nullptr;
     return g;
 }
 

@@ -110,12 +110,12 @@ void entrega_guion(int64_t refresco) {
     if (!m.conf.guion.fuente) return;
     if (!m.guion) m.guion = std::make_unique<lector_guion>(m.conf.guion);
     evento_guion e;
-    while (m.guion->siguiente(false, refresco, e)) teclado_recibe(e.codigo, e.extendida, e.pulsada);
+    while (m.guion->siguiente(false, refresco, e)) recibe_tecla(e.codigo, e.extendida, e.pulsada);
     while (m.guion->siguiente(true, refresco, e)) {
         if (e.tipo == evento_guion::movimiento)
-            raton_mueve(e.x, e.y);
+            recibe_raton(e.x, e.y);
         else
-            raton_boton(e.codigo, e.pulsada);
+            recibe_boton(e.codigo, e.pulsada);
     }
 }
 

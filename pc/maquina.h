@@ -18,6 +18,7 @@
 #include "pc/pic.h"
 #include "pc/puerto_b.h"
 #include "pc/raton.h"
+#include "pc/registro_teclas.h"
 #include "pc/teclado.h"
 #include "pc/vga.h"
 #include "pc/xms.h"
@@ -130,6 +131,8 @@ struct maquina {
     std::vector<sumidero_registrado> sumideros;
     bool oido = false;  // some sink takes the sound
     cuadro imagen;      // the last picture made
+    // --record-keys: where the keys and the mouse that reach the machine are written down.
+    registro_teclas* registro = nullptr;
 };
 
 // The machine that the free functions of pc.h act on.
@@ -145,6 +148,7 @@ void registra_sumidero(sumidero* s);
 // How a program ends: thrown by termina, by the refresh limit and by closing the window.
 struct fin_programa {
     int estado;
+    bool del_programa = false;  // the program's own end (termina), not a stop from outside
 };
 
 // --- Inside the PC layer ---
@@ -156,6 +160,11 @@ void avanza_hasta(int64_t momento);
 int64_t proximo_evento();
 // What the key script has at refresh k: its keys, then its mouse.
 void entrega_guion(int64_t k);
+// A key or the mouse reaching the machine, from the script or the host: the device takes it,
+// and --record-keys writes it down when it changes anything.
+void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada);
+void recibe_raton(int x, int y);
+void recibe_boton(int boton, bool pulsado);
 void atiende_interrupciones();
 
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&));
@@ -168,6 +177,9 @@ inline uint32_t lineal(uint16_t segmento, uint16_t desplazamiento) {
 // those that listen. False when a sink failed; its reason is then printed.
 bool reparte_cuadro(int64_t k);
 bool reparte_sonido(const std::vector<int16_t>& muestras);
+// The program has ended: the screen as it left it, to each sink that wants the next refresh
+// and was last given another picture. False when a sink failed.
+bool reparte_ultimo_cuadro();
 // The run is over: each sink finishes its output. False when one could not.
 bool termina_sumideros();
 

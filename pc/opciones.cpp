@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "pc/ajustes.h"
 #include "pc/maquina.h"
 
 namespace pc {
@@ -100,11 +101,40 @@ constexpr opcion_host tabla[] = {
     numero<&configuracion::xms_handles>("--xms-handles", "N", "extended memory handles", 1, 255),
     bandera<&configuracion::xms, false>("--no-xms", "no extended memory driver"),
     bandera<&configuracion::raton, false>("--no-mouse", "no mouse driver"),
-    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, 16),
+    texto<&configuracion::registro_teclas>(
+        "--record-keys", "FILE",
+        "write every key and mouse event that reaches the machine as a key script, which "
+        "--keys FILE --headless replays to the same frames",
+        "--record-keys needs a file name"),
+    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, max_escala),
     bandera<&configuracion::pantalla_completa, true>(
         "--fullscreen", "start in desktop fullscreen (Alt+Enter toggles it)"),
     bandera<&configuracion::escalado_entero, true>("--integer-scaling",
                                                    "whole multiples only, no filtering"),
+    numero<&configuracion::volumen>("--volume", "N", "the sound's volume, in percent", 0, 100),
+    bandera<&configuracion::silencio, true>("--mute", "start muted (Ctrl+F8 toggles it)"),
+    texto<&configuracion::carpeta_fotos>(
+        "--screenshots", "DIR",
+        "the folder of the hotkeys' screenshots and recordings (default $XDG_PICTURES_DIR/brol "
+        "or ~/Pictures/brol)",
+        "--screenshots needs a directory"),
+    bandera<&configuracion::pantalla_final, false>(
+        "--no-end-screen", "close the window at once on a fatal stop, without keeping its message"),
+    {.nombre = "--config",
+     .tipo = opcion_host::texto,
+     .argumento = "FILE",
+     .ayuda = "read the settings from FILE, not from $XDG_CONFIG_HOME/brol/brol.conf "
+              "(~/.config/brol/brol.conf)",
+     .si_vacio = "--config needs a file name",
+     .aplica =
+         [](opciones& o, const std::string& v, long long, long long) {
+             o.ajustes = v;
+             o.con_ajustes = true;
+         }},
+    bandera<&opciones::imprime_ajustes, true>(
+        "--print-config", "print the settings in force, in the settings file's form, and exit"),
+    bandera<&opciones::escribe_ajustes, true>(
+        "--save-config", "write the settings in force to the settings file, and exit"),
     bandera<&configuracion::estadisticas, true>(
         "--stats",
         "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
@@ -160,6 +190,16 @@ std::string ayuda() {
     t += "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
          "  'REFRESH lbutton|rbutton|mbutton down|up'\n";
     t += envuelve("Keys of a script:", lista_teclas(), 2);
+    t += "Keys of the window, which the host takes and the program never sees:\n"
+         "  Ctrl+F5                a screenshot of the refresh on screen, as a capture PNG, into\n"
+         "                         the screenshots folder\n"
+         "  Ctrl+Alt+F5            start or stop a GIF recording, as --record, into that folder\n"
+         "  Ctrl+Shift+F5          the same, where the system keeps Ctrl+Alt+F5 for itself\n"
+         "  Ctrl+F6                start or stop a WAV recording of the sound, into that folder\n"
+         "  Pause, Alt+Pause       pause and resume\n"
+         "  Alt+F12, held          fast forward, silent\n"
+         "  Ctrl+F8                mute and unmute\n"
+         "  Alt+Enter              fullscreen and back\n";
     return t;
 }
 
@@ -183,8 +223,9 @@ const char* const texto_ayuda = [] {
     return texto.c_str();
 }();
 
-bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
-    bool con_rango = false;
+namespace {
+
+bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string opcion = argv[i], valor;
         bool tiene_valor = false;
@@ -222,6 +263,24 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
             return error = op->si_vacio, false;
         op->aplica(o, valor, a, b);
     }
+    return true;
+}
+
+}  // namespace
+
+// The command line is read twice: first for the settings file it may name, then over what
+// that file set.
+bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
+    bool con_rango = false;
+    opciones primera = o;
+    if (!lee_argumentos(argc, argv, primera, con_rango, error)) return false;
+    if (primera.ayuda || primera.version) return o = primera, true;
+    o.con_ajustes = primera.con_ajustes;
+    o.ajustes = primera.con_ajustes ? primera.ajustes : fichero_ajustes_usual();
+    // A file named to be saved need not be there yet.
+    bool opcional = !o.con_ajustes || primera.escribe_ajustes;
+    if (!o.ajustes.empty() && !lee_ajustes(o.ajustes, opcional, o.conf, error)) return false;
+    if (!lee_argumentos(argc, argv, o, con_rango, error)) return false;
     configuracion& c = o.conf;
     if (con_rango && c.captura.empty() && c.grabacion.empty())
         return error = "--capture-range needs --capture or --record", false;

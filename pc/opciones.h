@@ -13,7 +13,11 @@ namespace pc {
 
 struct opciones {
     configuracion conf;
-    std::string guion;  // the key script's path
+    std::string guion;         // the key script's path
+    std::string ajustes;       // the settings file: --config's, or the usual one
+    bool con_ajustes = false;  // --config named it
+    bool imprime_ajustes = false;
+    bool escribe_ajustes = false;
     bool ayuda = false;
     bool version = false;
 };
@@ -38,7 +42,8 @@ std::span<const opcion_host> opciones_host();
 // An option's line of help, with its default when it has one.
 std::string ayuda_de(const opcion_host& o);
 
-// Fills `o` from the command line; on a bad option, returns false with a message that names it.
+// Fills `o` from the settings file, then the command line over it; on a bad option or setting,
+// returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
 

@@ -20,12 +20,12 @@ void refresca() {
     if (m.host) {
         std::vector<tecla_host> teclas;
         if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
-        for (const tecla_host& t : teclas) teclado_recibe(t.codigo, t.extendida, t.pulsada);
+        for (const tecla_host& t : teclas) recibe_tecla(t.codigo, t.extendida, t.pulsada);
         double x, y;
         uint8_t botones;
         if (m.host->lee_raton(x, y, botones)) {
-            raton_mueve(int(x * 640), int(y * 200));
-            for (int b = 0; b < 3; ++b) raton_boton(b, botones & (1 << b));
+            recibe_raton(int(x * 640), int(y * 200));
+            for (int b = 0; b < 3; ++b) recibe_boton(b, botones & (1 << b));
         }
     }
     if (!reparte_cuadro(k)) throw fin_programa{1};
@@ -89,7 +89,7 @@ unsigned sleep(unsigned segundos) {
 
 void termina(int estado) {
     entra();
-    throw fin_programa{estado};
+    throw fin_programa{estado, true};
 }
 
 }  // namespace pc

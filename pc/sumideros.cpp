@@ -14,6 +14,22 @@ bool falla(maquina& m, maquina::sumidero_registrado& r) {
     return false;
 }
 
+// Refresh k's picture to each sink that wants it; with `solo_nuevo`, only to those that were
+// last given another one.
+bool reparte(int64_t k, bool solo_nuevo) {
+    maquina& m = la_maquina();
+    bool hecho = false, bien = true;
+    for (auto& r : m.sumideros) {
+        if (!r.s || !r.s->quiere_cuadro(k)) continue;
+        if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
+        m.imagen.cambiado = r.visto != vga().generacion;
+        if (solo_nuevo && !m.imagen.cambiado) continue;
+        r.visto = vga().generacion;
+        if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
+    }
+    return bien;
+}
+
 }  // namespace
 
 void registra_sumidero(sumidero* s) {
@@ -22,18 +38,10 @@ void registra_sumidero(sumidero* s) {
     m.oido = m.oido || s->quiere_sonido();
 }
 
-bool reparte_cuadro(int64_t k) {
-    maquina& m = la_maquina();
-    bool hecho = false, bien = true;
-    for (auto& r : m.sumideros) {
-        if (!r.s || !r.s->quiere_cuadro(k)) continue;
-        if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
-        m.imagen.cambiado = r.visto != vga().generacion;
-        r.visto = vga().generacion;
-        if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
-    }
-    return bien;
-}
+bool reparte_cuadro(int64_t k) { return reparte(k, false); }
+
+// The next refresh's number: the program has ended before it, and nothing else will run.
+bool reparte_ultimo_cuadro() { return reparte(la_maquina().refresco, true); }
 
 bool reparte_sonido(const std::vector<int16_t>& muestras) {
     maquina& m = la_maquina();

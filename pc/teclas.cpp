@@ -147,6 +147,12 @@ bool busca_tecla(std::string_view nombre, uint8_t& codigo, bool& extendida) {
     return true;
 }
 
+const tecla_pc* busca_tecla_codigo(uint8_t codigo, bool extendida) {
+    for (const tecla_pc& t : teclas)
+        if (t.codigo == codigo && t.extendida == extendida) return &t;
+    return nullptr;
+}
+
 std::string lista_teclas() {
     std::string lista;
     for (size_t i = 0; i < std::size(teclas);) {

@@ -21,6 +21,8 @@ std::span<const tecla_pc> teclas_pc();
 // The key of that name in any case, or nullptr.
 const tecla_pc* busca_tecla_pc(std::string_view nombre);
 bool busca_tecla(std::string_view nombre, uint8_t& codigo, bool& extendida);
+// The key that sends this scan code, or nullptr.
+const tecla_pc* busca_tecla_codigo(uint8_t codigo, bool extendida);
 
 // The names, in the table's order, a run of them that counts up (a to z, f1 to f12) written
 // as its first and last: "esc enter ... f1-f12 ... a-z".

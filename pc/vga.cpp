@@ -266,6 +266,22 @@ void vga_cuadro(int64_t k, cuadro& c) {
     c.indices = v.dibujo.data();
 }
 
+// A character shows when its colour, through the DAC, is not its background's: text faded
+// out is no message.
+bool vga_muestra_texto() {
+    maquina& m = la_maquina();
+    estado_vga& v = vga();
+    if (v.modo == 0x13) return false;
+    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    for (int i = 0; i < 80 * 25; ++i) {
+        uint8_t car = texto[2 * i], atr = texto[2 * i + 1];
+        const uint8_t* fondo = v.dac[atributo_a_dac[(atr >> 4) & 7] & v.mascara];
+        const uint8_t* frente = v.dac[atributo_a_dac[atr & 15] & v.mascara];
+        if (car != ' ' && car != 0 && std::memcmp(fondo, frente, 3) != 0) return true;
+    }
+    return false;
+}
+
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto) {
     cuadro c;
     vga_cuadro(la_maquina().refresco, c);

@@ -42,6 +42,8 @@ void vga_fija_modo(uint8_t modo);
 inline void vga_toca() { vga().tocado = true; }
 // The picture of refresh k, into `c`; its indices stay valid until the machine runs on.
 void vga_cuadro(int64_t k, cuadro& c);
+// Whether a text mode shows a character that can be read: a message the program left.
+bool vga_muestra_texto();
 // A copy of the picture as it would be scanned now, for tests.
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto);
 

@@ -22,8 +22,8 @@ void pon_16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8);
 
 class wav final : public sumidero {
   public:
-    bool abre(const std::string& ruta, std::string& error) {
-        if (f_.abre(ruta, error) && escribe_cabecera()) return true;
+    bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
+        if (f_.abre(ruta, error, reemplaza) && escribe_cabecera()) return true;
         if (error.empty()) error = f_.fallo();
         f_.descarta();
         return false;
@@ -83,9 +83,9 @@ class wav final : public sumidero {
 
 }  // namespace
 
-std::unique_ptr<sumidero> crea_wav(const std::string& ruta, std::string& error) {
+std::unique_ptr<sumidero> crea_wav(const std::string& ruta, std::string& error, bool reemplaza) {
     auto w = std::make_unique<wav>();
-    if (!w->abre(ruta, error)) return nullptr;
+    if (!w->abre(ruta, error, reemplaza)) return nullptr;
     return w;
 }
 

@@ -8,7 +8,9 @@
 
 namespace pc {
 
-// Null, with the reason, when the file cannot be made.
-std::unique_ptr<sumidero> crea_wav(const std::string& ruta, std::string& error);
+// Null, with the reason, when the file cannot be made. Unless `reemplaza`, a file that has the
+// name by the end is kept, and the WAV fails.
+std::unique_ptr<sumidero> crea_wav(const std::string& ruta, std::string& error,
+                                   bool reemplaza = true);
 
 }  // namespace pc

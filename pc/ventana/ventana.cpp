@@ -6,91 +6,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <set>
-#include <stdexcept>
+#include <cstring>
 #include <string>
 #include <thread>
 
-#include "pc/teclas.h"
+#include "pc/ajustes.h"
+#include "pc/fichero_salida.h"
+#include "pc/salidas_jugador.h"
+#include "pc/teclas_unidas.h"
 #include "pc/ventana/escalado.h"
+#include "pc/ventana/escritorio.h"
+#include "pc/ventana/mandos.h"
+#include "pc/ventana/teclas_sdl.h"
 
 namespace pc {
 
 namespace {
-
-// The host's key, as the PC keyboard's scan code (set 1) and whether it comes after 0xE0:
-// SDL's scancode (the key's place, whatever the layout) names the key in the PC's table.
-bool codigo_pc(SDL_Scancode s, uint8_t& codigo, bool& extendida) {
-    static const auto teclas = [] {
-        struct par {
-            SDL_Scancode s;
-            const char* tecla;
-        };
-        static const par nombradas[] = {
-            {SDL_SCANCODE_ESCAPE, "esc"},
-            {SDL_SCANCODE_MINUS, "minus"},
-            {SDL_SCANCODE_EQUALS, "equals"},
-            {SDL_SCANCODE_BACKSPACE, "backspace"},
-            {SDL_SCANCODE_TAB, "tab"},
-            {SDL_SCANCODE_LEFTBRACKET, "lbracket"},
-            {SDL_SCANCODE_RIGHTBRACKET, "rbracket"},
-            {SDL_SCANCODE_RETURN, "enter"},
-            {SDL_SCANCODE_LCTRL, "ctrl"},
-            {SDL_SCANCODE_SEMICOLON, "semicolon"},
-            {SDL_SCANCODE_APOSTROPHE, "quote"},
-            {SDL_SCANCODE_GRAVE, "backquote"},
-            {SDL_SCANCODE_LSHIFT, "lshift"},
-            {SDL_SCANCODE_BACKSLASH, "backslash"},
-            {SDL_SCANCODE_NONUSBACKSLASH, "intlbackslash"},
-            {SDL_SCANCODE_COMMA, "comma"},
-            {SDL_SCANCODE_PERIOD, "period"},
-            {SDL_SCANCODE_SLASH, "slash"},
-            {SDL_SCANCODE_RSHIFT, "rshift"},
-            {SDL_SCANCODE_KP_MULTIPLY, "kpmultiply"},
-            {SDL_SCANCODE_LALT, "alt"},
-            {SDL_SCANCODE_SPACE, "space"},
-            {SDL_SCANCODE_CAPSLOCK, "capslock"},
-            {SDL_SCANCODE_NUMLOCKCLEAR, "numlock"},
-            {SDL_SCANCODE_SCROLLLOCK, "scrolllock"},
-            {SDL_SCANCODE_KP_MINUS, "kpminus"},
-            {SDL_SCANCODE_KP_PLUS, "kpplus"},
-            {SDL_SCANCODE_KP_PERIOD, "kpperiod"},
-            {SDL_SCANCODE_KP_ENTER, "kpenter"},
-            {SDL_SCANCODE_RCTRL, "rctrl"},
-            {SDL_SCANCODE_KP_DIVIDE, "kpdivide"},
-            {SDL_SCANCODE_RALT, "ralt"},
-            {SDL_SCANCODE_HOME, "home"},
-            {SDL_SCANCODE_UP, "up"},
-            {SDL_SCANCODE_PAGEUP, "pgup"},
-            {SDL_SCANCODE_LEFT, "left"},
-            {SDL_SCANCODE_RIGHT, "right"},
-            {SDL_SCANCODE_END, "end"},
-            {SDL_SCANCODE_DOWN, "down"},
-            {SDL_SCANCODE_PAGEDOWN, "pgdn"},
-            {SDL_SCANCODE_INSERT, "ins"},
-            {SDL_SCANCODE_DELETE, "del"},
-        };
-        std::vector<const tecla_pc*> t(SDL_NUM_SCANCODES);
-        auto nombra = [&](int codigo_sdl, const std::string& tecla) {
-            t[size_t(codigo_sdl)] = busca_tecla_pc(tecla);
-            if (!t[size_t(codigo_sdl)])
-                throw std::logic_error("the window names no PC key '" + tecla + "'");
-        };
-        // SDL counts letters from A, digits from 1 to 9 then 0, and keypad digits likewise.
-        for (int i = 0; i < 26; ++i) nombra(SDL_SCANCODE_A + i, std::string(1, char('a' + i)));
-        for (int i = 0; i < 10; ++i) nombra(SDL_SCANCODE_1 + i, std::to_string((i + 1) % 10));
-        for (int i = 0; i < 10; ++i)
-            nombra(SDL_SCANCODE_KP_1 + i, "kp" + std::to_string((i + 1) % 10));
-        for (int i = 0; i < 12; ++i) nombra(SDL_SCANCODE_F1 + i, "f" + std::to_string(i + 1));
-        for (const par& p : nombradas) nombra(p.s, p.tecla);
-        return t;
-    }();
-    const tecla_pc* t = s >= 0 && s < SDL_NUM_SCANCODES ? teclas[size_t(s)] : nullptr;
-    if (!t) return false;
-    codigo = t->codigo;
-    extendida = t->extendida;
-    return true;
-}
 
 // ALSA tells of a missing sound card on standard error in lines of its own; the one line that
 // says so is ours.
@@ -105,66 +36,47 @@ void silencia_alsa() {
     dlclose(alsa);
 }
 
+// The window's state that the title tells, and what the hotkeys say in it for a while.
+struct estados {
+    bool pausa = false, rapido = false, silencio = false, final = false;
+    std::string aviso;
+    std::chrono::steady_clock::time_point aviso_hasta;
+};
+
 class ventana final : public anfitrion {
   public:
-    ventana(SDL_Window* w, bool entero, std::string titulo)
-        : ventana_(w), entero_(entero), titulo_(std::move(titulo)) {}
+    ventana(SDL_Window* w, const configuracion& conf)
+        : ventana_(w),
+          entero_(conf.escalado_entero),
+          titulo_(conf.titulo),
+          volumen_(conf.volumen),
+          mapa_(conf.mapa_teclas),
+          mandos_(conf.mando),
+          salidas_(conf.carpeta_fotos.empty() ? carpeta_fotos_usual() : conf.carpeta_fotos,
+                   conf.titulo) {
+        estado_.silencio = conf.silencio;
+        if (conf.pantalla_completa) alterna_pantalla_completa();
+        pon_titulo();
+    }
 
     ~ventana() override {
         cierra_audio();
         SDL_FreeSurface(sombra_);
         SDL_DestroyWindow(ventana_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     }
 
+    // Paused, the machine waits here: its clock stands still and the host's CPU is idle until
+    // an event comes.
     bool recoge_eventos(std::vector<tecla_host>& teclas) override {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: return false;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) suelta_todas(teclas);
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                        redibuja_ = true;
-                    break;
-                case SDL_MOUSEMOTION: raton_x_ = e.motion.x, raton_y_ = e.motion.y; break;
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP: {
-                    int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
-                              : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                              : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                                     : 0;
-                    botones_ = e.type == SDL_MOUSEBUTTONDOWN ? uint8_t(botones_ | bit)
-                                                             : uint8_t(botones_ & ~bit);
-                    if (e.type == SDL_MOUSEBUTTONDOWN) pulsados_ = uint8_t(pulsados_ | bit);
-                    raton_x_ = e.button.x, raton_y_ = e.button.y;
-                    break;
-                }
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    if (e.key.repeat) break;  // the PC keyboard repeats by itself
-                    bool pulsada = e.type == SDL_KEYDOWN;
-                    if (pulsada && e.key.keysym.scancode == SDL_SCANCODE_RETURN &&
-                        (e.key.keysym.mod & KMOD_ALT)) {
-                        alterna_pantalla_completa();
-                        break;
-                    }
-                    uint8_t codigo;
-                    bool extendida;
-                    if (!codigo_pc(e.key.keysym.scancode, codigo, extendida)) break;
-                    int clave = extendida * 128 + codigo;
-                    if (pulsada)
-                        pulsadas_.insert(clave);
-                    else if (!pulsadas_.erase(clave))
-                        break;
-                    teclas.push_back({codigo, extendida, pulsada});
-                    break;
-                }
-                default: break;
-            }
+        while (SDL_PollEvent(&e))
+            if (!atiende(e, teclas)) return false;
+        while (estado_.pausa && !senal_recibida()) {
+            pon_titulo();
+            if (SDL_WaitEventTimeout(&e, 100) && !atiende(e, teclas)) return false;
         }
+        pon_titulo();
         return true;
     }
 
@@ -186,34 +98,28 @@ class ventana final : public anfitrion {
         return true;
     }
 
-    bool quiere_cuadro(int64_t) const override {
-        return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
-    }
+    bool quiere_cuadro(int64_t k) const override { return salidas_.quiere_cuadro(k) || visible(); }
 
-    // The picture is scaled on the CPU straight into the window's surface: cheap enough at
-    // 70 frames a second, and the same on a desktop, under Xvfb or over a remote display. A
+    // The picture is kept (the screenshot's, and what a window uncovered while paused shows
+    // again), then scaled on the CPU straight into the window's surface: cheap enough at 70
+    // frames a second, and the same on a desktop, under Xvfb or over a remote display. A
     // picture the window already shows costs nothing: a still screen takes no CPU.
     bool toma_cuadro(const cuadro& c) override {
-        if (!c.cambiado && !redibuja_) return ++mostrados_, true;
-        SDL_Surface* s = SDL_GetWindowSurface(ventana_);
-        SDL_Surface* d = s && s->format->BytesPerPixel != 4 ? sombra(s) : s;
-        if (!d) return true;
-        redibuja_ = false;
-        for (int i = 0; i < 256; ++i)
-            tabla_[i] = SDL_MapRGB(d->format, componente_8bits(c.dac[i][0]),
-                                   componente_8bits(c.dac[i][1]), componente_8bits(c.dac[i][2]));
-        rectangulo r =
-            entero_ ? rectangulo_entero(c.ancho, c.alto, d->w, d->h) : rectangulo_4_3(d->w, d->h);
-        rect_ = r;
-        if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
-        auto* destino =
-            static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
-        escalador_.escala(c.indices, c.ancho, c.alto, tabla_, destino, d->pitch / 4, r.ancho,
-                          r.alto);
-        if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
-        borra_margenes(d, r);
-        if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return true;
-        if (SDL_UpdateWindowSurface(ventana_) == 0) ++mostrados_;
+        avisa(salidas_.toma_cuadro(c));
+        if (c.cambiado || ultimo_.indices.empty()) {
+            ultimo_.ancho = c.ancho, ultimo_.alto = c.alto;
+            ultimo_.indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
+            std::memcpy(ultimo_.dac, c.dac, sizeof c.dac);
+            redibuja_ = true;
+        }
+        ultimo_.refresco = c.refresco;
+        if (!visible()) return true;
+        // Fast forward shows some 50 pictures a second, not every refresh.
+        auto ahora = std::chrono::steady_clock::now();
+        if (estado_.rapido && ahora - dibujado_ < std::chrono::milliseconds(20)) return true;
+        if (!redibuja_) return ++mostrados_, true;
+        dibujado_ = ahora;
+        dibuja();
         return true;
     }
 
@@ -223,8 +129,17 @@ class ventana final : public anfitrion {
 
     // The device plays from its own thread out of SDL's queue, kept 50 to 100 ms ahead, so the
     // picture's pacing never makes the sound stutter. It is opened at the first sound: a
-    // program that never beeps never touches the host's audio.
+    // program that never beeps never touches the host's audio. Paused, fast forwarding or
+    // muted, nothing is queued; a WAV recording takes the sound all the same.
     bool toma_sonido(const int16_t* muestras, size_t n) override {
+        avisa(salidas_.toma_sonido(muestras, n));
+        if (estado_.pausa || estado_.rapido || estado_.silencio) return true;
+        if (volumen_ != 100) {
+            volumen_muestras_.resize(n);
+            for (size_t i = 0; i < n; ++i)
+                volumen_muestras_[i] = int16_t(muestras[i] * volumen_ / 100);
+            muestras = volumen_muestras_.data();
+        }
         if (!audio_) {
             if (sin_audio_ || std::all_of(muestras, muestras + n, [](int16_t v) { return !v; }))
                 return true;
@@ -243,9 +158,15 @@ class ventana final : public anfitrion {
         return true;
     }
 
+    // Fast forward keeps no pace; after it, or after a pause, real time starts again from
+    // where the machine is.
     void sincroniza(int64_t virtual_ns) override {
         using reloj = std::chrono::steady_clock;
         auto ahora = reloj::now();
+        if (estado_.rapido) {
+            en_marcha_ = false;
+            return;
+        }
         if (!en_marcha_) {
             origen_ = ahora - std::chrono::nanoseconds(virtual_ns);
             en_marcha_ = true;
@@ -258,8 +179,217 @@ class ventana final : public anfitrion {
         }
     }
 
+    bool termina() override {
+        avisa(salidas_.termina());
+        return true;
+    }
+
+    // The program's message stays on screen until a key, a click, a gamepad's button or the
+    // window's closing.
+    void espera_al_final() override {
+        estado_ = estados{};
+        estado_.final = true;
+        pon_titulo();
+        std::vector<tecla_host> ninguna;
+        SDL_Event e;
+        while (!senal_recibida()) {
+            if (!SDL_WaitEventTimeout(&e, 100)) continue;
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_MOUSEBUTTONDOWN: return;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) return;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        dibuja();
+                    break;
+                default:
+                    if (mandos_.atiende(e, unidas_, false, ninguna)) return;
+                    break;
+            }
+        }
+    }
+
   private:
     static constexpr size_t muestras_cola = 4800;  // 100 ms at 48 kHz
+
+    bool visible() const {
+        return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    }
+
+    // One host event; false when the user closed the window.
+    bool atiende(const SDL_Event& e, std::vector<tecla_host>& teclas) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                // Without the focus, SDL tells of no key or button let go: all are, now.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    unidas_.suelta_todas(teclas);
+                    if (estado_.rapido) alterna_rapido();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    redibuja_ = true;
+                    if (estado_.pausa) dibuja();
+                }
+                break;
+            case SDL_MOUSEMOTION: raton_x_ = e.motion.x, raton_y_ = e.motion.y; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 2
+                          : e.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                 : 0;
+                botones_ = e.type == SDL_MOUSEBUTTONDOWN ? uint8_t(botones_ | bit)
+                                                         : uint8_t(botones_ & ~bit);
+                if (e.type == SDL_MOUSEBUTTONDOWN) pulsados_ = uint8_t(pulsados_ | bit);
+                raton_x_ = e.button.x, raton_y_ = e.button.y;
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;  // the PC keyboard repeats by itself
+                SDL_Scancode s = e.key.keysym.scancode;
+                if (e.type == SDL_KEYUP) {
+                    if (s == SDL_SCANCODE_F12 && estado_.rapido) alterna_rapido();
+                    unidas_.suelta(uint32_t(s), teclas);
+                    break;
+                }
+                if (atajo(s, e.key.keysym.mod) || estado_.pausa) break;
+                if (const tecla_pc* t = tecla_mapeada(s)) unidas_.pulsa(uint32_t(s), *t, teclas);
+                break;
+            }
+            default: mandos_.atiende(e, unidas_, !estado_.pausa, teclas); break;
+        }
+        return true;
+    }
+
+    // The PC key that a host key gives, through the key map.
+    const tecla_pc* tecla_mapeada(SDL_Scancode s) const {
+        const tecla_pc* t = tecla_de_sdl(s);
+        for (const auto& [de, a] : mapa_)
+            if (de == t) return a;
+        return t;
+    }
+
+    // The host's keys: taken here, never passed to the machine.
+    bool atajo(SDL_Scancode s, Uint16 mod) {
+        bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
+        if (s == SDL_SCANCODE_RETURN && alt) {
+            alterna_pantalla_completa();
+        } else if (s == SDL_SCANCODE_PAUSE) {
+            alterna_pausa();
+        } else if (s == SDL_SCANCODE_F12 && alt) {
+            if (!estado_.rapido) alterna_rapido();
+        } else if (s == SDL_SCANCODE_F5 && ctrl && (alt || (mod & KMOD_SHIFT))) {
+            // X servers and Linux consoles keep Ctrl+Alt+F5 for a virtual terminal: Ctrl+Shift+F5
+            // does the same.
+            std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
+            avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
+        } else if (s == SDL_SCANCODE_F5 && ctrl) {
+            avisa(ultimo_.indices.empty() ? "no screenshot: nothing is on screen yet"
+                                          : salidas_.foto(vista(ultimo_)),
+                  "Foto guardada");
+        } else if (s == SDL_SCANCODE_F6 && ctrl) {
+            std::string r = salidas_.alterna_wav();
+            avisa(r, salidas_.grabando_wav() ? "Grabando WAV" : "WAV guardado");
+        } else if (s == SDL_SCANCODE_F8 && ctrl) {
+            estado_.silencio = !estado_.silencio;
+            if (estado_.silencio && audio_) SDL_ClearQueuedAudio(audio_);
+            avisa(estado_.silencio ? "muted" : "sound on",
+                  estado_.silencio ? "Sin sonido" : "Con sonido");
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void alterna_pausa() {
+        estado_.pausa = !estado_.pausa;
+        if (audio_) {
+            SDL_ClearQueuedAudio(audio_);
+            SDL_PauseAudioDevice(audio_, estado_.pausa);
+        }
+        en_marcha_ = false;
+        avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
+    }
+
+    void alterna_rapido() {
+        estado_.rapido = !estado_.rapido;
+        if (audio_) SDL_ClearQueuedAudio(audio_);
+        avisa(estado_.rapido ? "fast forward" : "normal speed", "");
+    }
+
+    // One line on standard error, and a word in the title for two seconds.
+    void avisa(const std::string& linea, const std::string& breve = "") {
+        if (linea.empty()) return;
+        fprintf(stderr, "%s: %s\n", titulo_.c_str(), linea.c_str());
+        if (linea.rfind("no ", 0) == 0 || linea.find("failed") != std::string::npos)
+            estado_.aviso = "Error: mira la consola";
+        else
+            estado_.aviso = breve;
+        estado_.aviso_hasta = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        pon_titulo();
+    }
+
+    void pon_titulo() {
+        std::string t = titulo_;
+        // ASCII: SDL sets no UTF-8 title on X11 under the C locale.
+        auto anade = [&](const std::string& parte) { t += " - " + parte; };
+        if (estado_.final) anade("Pulsa una tecla para cerrar");
+        if (estado_.pausa) anade("En pausa (Pausa sigue)");
+        if (estado_.rapido) anade("Acelerado");
+        if (estado_.silencio) anade("Sin sonido");
+        if (salidas_.grabando_gif()) anade("Grabando GIF");
+        if (salidas_.grabando_wav()) anade("Grabando WAV");
+        if (!estado_.aviso.empty() && std::chrono::steady_clock::now() < estado_.aviso_hasta &&
+            t.find(estado_.aviso) == std::string::npos)
+            anade(estado_.aviso);
+        if (t != titulo_puesto_) SDL_SetWindowTitle(ventana_, t.c_str());
+        titulo_puesto_ = t;
+    }
+
+    // The picture kept: the last one the window was given.
+    struct imagen {
+        int ancho = 0, alto = 0;
+        std::vector<uint8_t> indices;
+        uint8_t dac[256][3] = {};
+        int64_t refresco = -1;
+    };
+    static cuadro vista(const imagen& i) {
+        cuadro c;
+        c.ancho = i.ancho, c.alto = i.alto, c.indices = i.indices.data(), c.refresco = i.refresco;
+        std::memcpy(c.dac, i.dac, sizeof c.dac);
+        return c;
+    }
+
+    void dibuja() {
+        if (ultimo_.indices.empty()) return;
+        SDL_Surface* s = SDL_GetWindowSurface(ventana_);
+        SDL_Surface* d = s && s->format->BytesPerPixel != 4 ? sombra(s) : s;
+        if (!d) return;
+        redibuja_ = false;
+        for (int i = 0; i < 256; ++i)
+            tabla_[i] = SDL_MapRGB(d->format, componente_8bits(ultimo_.dac[i][0]),
+                                   componente_8bits(ultimo_.dac[i][1]),
+                                   componente_8bits(ultimo_.dac[i][2]));
+        rectangulo r = entero_ ? rectangulo_entero(ultimo_.ancho, ultimo_.alto, d->w, d->h)
+                               : rectangulo_4_3(d->w, d->h);
+        rect_ = r;
+        if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
+        auto* destino =
+            static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
+        escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla_, destino,
+                          d->pitch / 4, r.ancho, r.alto);
+        if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
+        borra_margenes(d, r);
+        if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return;
+        if (SDL_UpdateWindowSurface(ventana_) == 0) ++mostrados_;
+    }
 
     void abre_audio() {
         SDL_AudioSpec pedido{};
@@ -312,32 +442,41 @@ class ventana final : public anfitrion {
             if (m.w > 0 && m.h > 0) SDL_FillRect(s, &m, negro);
     }
 
+    // X11 without a window manager has no fullscreen: asking for it there would do nothing.
     void alterna_pantalla_completa() {
         bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (!completa && !hay_gestor_ventanas(ventana_)) {
+            fprintf(stderr,
+                    "%s: fullscreen needs a window manager, and none runs on this display\n",
+                    titulo_.c_str());
+            return;
+        }
         SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-
-    // Keys held when the window loses the focus would otherwise stay down for ever.
-    void suelta_todas(std::vector<tecla_host>& teclas) {
-        for (int clave : pulsadas_) teclas.push_back({uint8_t(clave & 127), clave >= 128, false});
-        pulsadas_.clear();
     }
 
     SDL_Window* ventana_;
     bool entero_;
+    std::string titulo_, titulo_puesto_;
+    int volumen_;
+    std::vector<std::pair<const tecla_pc*, const tecla_pc*>> mapa_;
+    teclas_unidas unidas_;
+    mandos mandos_;
+    salidas_jugador salidas_;
+    estados estado_;
+    imagen ultimo_;
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
     bool redibuja_ = true;
     int64_t mostrados_ = 0;
-    std::set<int> pulsadas_;
+    std::chrono::steady_clock::time_point dibujado_;
     rectangulo rect_{0, 0, 0, 0};
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     bool en_marcha_ = false;
-    std::string titulo_;
     SDL_AudioDeviceID audio_ = 0;
     bool sin_audio_ = false;
+    std::vector<int16_t> volumen_muestras_;
     std::chrono::steady_clock::time_point origen_;
 };
 
@@ -374,18 +513,22 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
         error = "no display server answers at " + donde;
         return nullptr;
     }
-    Uint32 banderas = SDL_WINDOW_RESIZABLE;
-    if (conf.pantalla_completa) banderas |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int ancho = 0, alto = 0, escala = escala_que_cabe(conf.escala, ancho, alto);
+    if (escala != conf.escala)
+        fprintf(stderr, "%s: scale %d does not fit the desktop's %d x %d: scale %d\n",
+                conf.titulo.c_str(), conf.escala, ancho, alto, escala);
     SDL_Window* w =
         SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         320 * conf.escala, 240 * conf.escala, banderas);
+                         320 * escala, 240 * escala, SDL_WINDOW_RESIZABLE);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w, 320, 240);
-    return std::make_unique<ventana>(w, conf.escalado_entero, conf.titulo);
+    // Gamepads are a convenience: a host without them plays as well.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    return std::make_unique<ventana>(w, conf);
 }
 
 }  // namespace pc

@@ -3,17 +3,20 @@ set -u
 bin=$1
 [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped (./check runs these under Xvfb)"; exit 77; }
 tmp=$(mktemp -d)
+# The settings file and the hotkeys' folder are the test's own, not the user's.
+export XDG_CONFIG_HOME=$tmp/config XDG_PICTURES_DIR=$tmp/fotos
 pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 fallos=0
 falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 
-# Starts a program and waits for its window; sets pid and ventana.
+# Starts a program and waits for its window (titled with its name, then what states are on);
+# sets pid and ventana.
 abre() {
     local nombre=$1; shift
     "$bin/$nombre" "$@" > "$tmp/salida" 2>&1 &
     pid=$!
-    ventana=$(timeout 20 xdotool search --sync --onlyvisible --name "^$nombre\$" | head -n 1)
+    ventana=$(timeout 20 xdotool search --sync --onlyvisible --name "^$nombre( - .*)?\$" | head -n 1)
     [ -n "$ventana" ] || { echo "FAIL: no window for $nombre"; exit 1; }
     xdotool windowfocus --sync "$ventana"
 }

@@ -37,4 +37,42 @@ for dispositivo in "SDL_AUDIODRIVER=no-such-driver" "SDL_AUDIODRIVER=alsa AUDIOD
     grep -q "no sound" "$tmp/error" || falla "$dispositivo: nothing says there is no sound"
 done
 
+# The volume scales what the host plays: at 50, half of the run's sound.
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mitad.raw" \
+    "$bin/efectos" 2 --volume 50 --wav "$tmp/entero.wav" > /dev/null 2>&1 || falla "--volume 50: status $?"
+python3 - "$tmp/mitad.raw" "$tmp/entero.wav" <<'PY' || falla "--volume 50 did not play at half"
+import array, sys, wave
+tocado = array.array("h", open(sys.argv[1], "rb").read())
+w = wave.open(sys.argv[2])
+grabado = array.array("h", w.readframes(w.getnframes()))
+if sys.byteorder == "big":
+    tocado.byteswap(), grabado.byteswap()
+a, b = max(map(abs, tocado)), max(map(abs, grabado))
+print("at volume 50 the loudest sample is %d, in the WAV %d" % (a, b))
+sys.exit(0 if abs(a - b // 2) <= 1 else 1)
+PY
+
+# Ctrl+F8 mutes a tone that is playing and unmutes it: silence between two stretches of it.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/mudo.raw" XDG_PICTURES_DIR=$tmp/fotos
+abre pitido
+sleep 1
+xdotool key ctrl+F8
+sleep 1.2
+xdotool key ctrl+F8
+espera_fin || falla "pitido: status $?"
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+grep -q ": muted" "$tmp/salida" && grep -q ": sound on" "$tmp/salida" || falla "Ctrl+F8 said '$(cat "$tmp/salida")'"
+python3 - "$tmp/mudo.raw" <<'PY' || falla "Ctrl+F8 did not silence the tone"
+import array, sys
+v = array.array("h", open(sys.argv[1], "rb").read())
+if sys.byteorder == "big":
+    v.byteswap()
+sonando = [i for i, x in enumerate(v) if x]
+huecos = [(b - a) / 48000 for a, b in zip(sonando, sonando[1:])]
+hueco = max(huecos, default=0)
+print("played %.2f s, sounding %.2f s, the longest silence within %.2f s"
+      % (len(v) / 48000, len(sonando) / 48000, hueco))
+sys.exit(0 if sonando and 0.8 <= hueco <= 2.5 else 1)
+PY
+
 termina_prueba

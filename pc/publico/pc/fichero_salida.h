@@ -18,8 +18,9 @@ class fichero_salida {
     fichero_salida& operator=(const fichero_salida&) = delete;
 
     // Makes the temporary file. Refused, with the reason in `error`: a target that exists and
-    // is not a regular file, a folder that cannot be written.
-    bool abre(const std::string& ruta, std::string& error);
+    // is not a regular file, a folder that cannot be written. Unless `reemplaza`, the file
+    // takes its name only if nothing has it by then.
+    bool abre(const std::string& ruta, std::string& error, bool reemplaza = true);
     bool abierto() const { return f_ != nullptr; }
     FILE* flujo() const { return f_; }
     const std::string& ruta() const { return ruta_; }
@@ -37,16 +38,20 @@ class fichero_salida {
     std::string fallo() const;
 
   private:
+    bool pon_nombre();
     std::string nombre_;           // as the user gave it, for messages
     std::string ruta_, temporal_;  // absolute, so that a change of directory does not matter
     FILE* f_ = nullptr;
     int errno_ = 0;
     int ranura_ = -1;  // in the list of temporaries that a second signal removes
+    bool reemplaza_ = true;
 };
 
 // Whether `ruta` could be written: it is missing or a regular file (not a link, a folder or a
 // device). The absolute name is what two outputs are compared by.
 bool comprueba_destino(const std::string& ruta, std::string& error);
+// Makes a folder and the folders above it that are missing.
+bool crea_carpeta(const std::string& ruta, std::string& error);
 std::string ruta_absoluta(const std::string& ruta);
 
 // SIGINT and SIGTERM end the run at the next refresh, as if it stopped there, so that every

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Recorded play, headless: --record-keys writes what reached the machine as a key script, and
+# replaying it gives the same frames byte for byte and the same end; a whole game of brol1,
+# from the title to Esc, replays to the same recording and status. The last screen: a program
+# that ends by itself leaves its last screen in the captures (brol2's text mode after Ctrl+Q),
+# and a run stopped by --frames gains no frame.
+# Usage: juego_grabado.sh BIN DATA
+set -u
+bin=$(cd "$1" && pwd)
+datos=$(cd "$2" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fallos=0
+falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
+cd "$datos"
+
+# The refresh before which the program ended, from the recording's last comment.
+fin_de() { sed -n 's/^# the program ended before refresh \([0-9]*\) with status.*/\1/p' "$1"; }
+tamano() {
+    python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
+
+# brol2, its sprite moved (one key down twice, which reaches the machine once), then Ctrl+Q.
+printf '5 right down\n6 right down\n30 right up\n40 down down\n44 down up\n60 ctrl down\n62 q down\n64 q up\n66 ctrl up\n' \
+    > "$tmp/brol2.teclas"
+"$bin/brol2" --headless --keys "$tmp/brol2.teclas" --record-keys "$tmp/brol2.grabadas" \
+    --capture "$tmp/a" > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 0 ] || falla "brol2: status $estado"
+grep -c "right down" "$tmp/brol2.grabadas" | grep -qx 1 || falla "a key pressed twice was written twice"
+grep -q "q up" "$tmp/brol2.grabadas" && falla "a key after the end was written"
+k=$(fin_de "$tmp/brol2.grabadas")
+[ -n "$k" ] || falla "no end in the recording: $(tail -n 1 "$tmp/brol2.grabadas")"
+n=$(ls "$tmp/a" | wc -l)
+[ "$n" -eq $((k + 1)) ] || falla "brol2 ended before refresh $k but left $n captures"
+[ "$(tamano "$tmp/a/$(printf %06d "$k").png")" = 640x400 ] || falla "brol2's last capture is not the text screen"
+[ "$(tamano "$tmp/a/$(printf %06d $((k - 1))).png")" = 320x200 ] || falla "brol2's one before the last is not mode 19"
+"$bin/brol2" --headless --keys "$tmp/brol2.grabadas" --capture "$tmp/b" > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 0 ] || falla "brol2 replayed: status $estado"
+diff -rq "$tmp/a" "$tmp/b" > /dev/null || falla "brol2 replayed: other captures: $(diff -rq "$tmp/a" "$tmp/b" | head -3)"
+
+# Stopped by --frames: no last screen, and the recording says how to stop a replay there.
+"$bin/brol2" --headless --frames 50 --capture "$tmp/c" --record-keys "$tmp/parada" > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 124 ] || falla "--frames 50: status $estado"
+[ "$(ls "$tmp/c" | wc -l)" -eq 50 ] || falla "--frames 50 left $(ls "$tmp/c" | wc -l) captures"
+grep -q "stopped at refresh 50 with status 124; a replay stops there with --frames 50" "$tmp/parada" ||
+    falla "the stop is not in the recording: $(tail -n 1 "$tmp/parada")"
+
+# brol1 whole: the title, the level (moving, firing), Esc; its GIF and the replay's alike.
+printf '2 enter down\n4 enter up\n1600 right down\n1640 right up\n1645 space down\n1650 space up\n1660 left down\n1670 left up\n1700 esc down\n1702 esc up\n' \
+    > "$tmp/brol1.teclas"
+"$bin/brol1" --headless --keys "$tmp/brol1.teclas" --record-keys "$tmp/brol1.grabadas" \
+    --record "$tmp/a.gif" > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 0 ] || falla "brol1: status $estado"
+"$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --record "$tmp/b.gif" > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 0 ] || falla "brol1 replayed: status $estado"
+cmp -s "$tmp/a.gif" "$tmp/b.gif" || falla "brol1 replayed: another recording"
+k=$(fin_de "$tmp/brol1.grabadas")
+"$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --capture "$tmp/d" --capture-range "$k:$k" \
+    > /dev/null 2>&1
+[ "$(tamano "$tmp/d/$(printf %06d "$k").png")" = 640x400 ] || falla "brol1's last screen is not in its captures"
+
+[ "$fallos" -eq 0 ] && echo "all recorded play checks passed"
+exit $((fallos > 0))

@@ -1,0 +1,151 @@
+// Keys from several sources as one keyboard, and the window's hotkeys' outputs: screenshots
+// under names of their own, never over another file, and recordings started and stopped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "ficheros_prueba.h"
+#include "pc/captura.h"
+#include "pc/salidas_jugador.h"
+#include "pc/teclas_unidas.h"
+
+namespace {
+
+std::string eventos(const std::vector<pc::tecla_host>& v) {
+    std::string r;
+    for (const pc::tecla_host& t : v)
+        r += std::string(pc::busca_tecla_codigo(t.codigo, t.extendida)->nombre) +
+             (t.pulsada ? "+ " : "- ");
+    return r;
+}
+
+// Each case: presses (+) and releases (-) by source, and what reaches the machine.
+TEST(TeclasUnidas, UnaTeclaSostenidaPorDosSeSueltaCuandoAmbasLaSueltan) {
+    const pc::tecla_pc& arriba = *pc::busca_tecla_pc("up");
+    const pc::tecla_pc& espacio = *pc::busca_tecla_pc("space");
+    struct paso {
+        uint32_t fuente;
+        const pc::tecla_pc* tecla;  // null: the source lets go
+    };
+    struct caso {
+        const char* nombre;
+        std::vector<paso> pasos;
+        const char* llega;
+    } casos[] = {
+        {"one source", {{1, &arriba}, {1, nullptr}}, "up+ up- "},
+        {"two sources, first out first",
+         {{1, &arriba}, {2, &arriba}, {1, nullptr}, {2, nullptr}},
+         "up+ up- "},
+        {"two sources, last out first",
+         {{1, &arriba}, {2, &arriba}, {2, nullptr}, {1, nullptr}},
+         "up+ up- "},
+        {"a press again while held", {{1, &arriba}, {1, &arriba}, {1, nullptr}}, "up+ up- "},
+        {"a release of nothing",
+         {{3, nullptr}, {1, &espacio}, {1, nullptr}, {1, nullptr}},
+         "space+ space- "},
+        {"two keys",
+         {{1, &arriba}, {2, &espacio}, {1, nullptr}, {2, nullptr}},
+         "up+ space+ up- space- "},
+    };
+    for (const caso& c : casos) {
+        pc::teclas_unidas u;
+        std::vector<pc::tecla_host> salida;
+        for (const paso& p : c.pasos) {
+            if (p.tecla)
+                u.pulsa(p.fuente, *p.tecla, salida);
+            else
+                u.suelta(p.fuente, salida);
+        }
+        EXPECT_EQ(eventos(salida), c.llega) << c.nombre;
+    }
+}
+
+TEST(TeclasUnidas, SoltarUnaFuenteEntera) {
+    pc::teclas_unidas u;
+    std::vector<pc::tecla_host> salida;
+    u.pulsa(7, *pc::busca_tecla_pc("left"), salida);            // a host key
+    u.pulsa(1 << 16 | 2, *pc::busca_tecla_pc("left"), salida);  // pad 0's
+    u.pulsa(1 << 16 | 3, *pc::busca_tecla_pc("space"), salida);
+    salida.clear();
+    u.suelta_todas(salida, [](uint32_t f) { return f >> 16 == 1; });  // pad 0 unplugged
+    EXPECT_EQ(eventos(salida), "space- ");
+    EXPECT_TRUE(u.sostiene(7));
+    u.suelta_todas(salida);
+    EXPECT_EQ(eventos(salida), "space- left- ");
+}
+
+pc::cuadro cuadro_de(const std::vector<uint8_t>& indices, int64_t k) {
+    pc::cuadro c;
+    c.ancho = 320, c.alto = 200, c.indices = indices.data(), c.refresco = k;
+    for (int i = 0; i < 256; ++i) c.dac[i][0] = c.dac[i][1] = c.dac[i][2] = uint8_t(i / 4);
+    return c;
+}
+
+std::vector<uint8_t> lee(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// Screenshots in one second take names of their own; a file already there is kept.
+TEST(SalidasJugador, FotosConNombresPropios) {
+    directorio_temporal dir;
+    std::vector<uint8_t> indices(64000);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7);
+    pc::salidas_jugador s(dir.ruta() + "/fotos/brol", "brol9");
+    std::set<std::string> rutas;
+    std::string ajeno;
+    for (int k = 0; k < 3; ++k) {
+        std::string linea = s.foto(cuadro_de(indices, 40 + k));
+        std::string prefijo = "screenshot of refresh " + std::to_string(40 + k) + ": ";
+        ASSERT_EQ(linea.rfind(prefijo, 0), 0u) << linea;
+        std::string ruta = linea.substr(prefijo.size());
+        EXPECT_TRUE(rutas.insert(ruta).second) << ruta;
+        EXPECT_EQ(ruta.rfind(dir.ruta() + "/fotos/brol/brol9-", 0), 0u) << ruta;
+        if (k == 0) {  // someone else's file where the next name would go
+            ajeno = ruta.substr(0, ruta.size() - 4) + "-2.png";
+            std::ofstream(ajeno) << "ajeno";
+        }
+    }
+    EXPECT_EQ(rutas.count(ajeno), 0u);
+    EXPECT_EQ(lee(ajeno), std::vector<uint8_t>({'a', 'j', 'e', 'n', 'o'}));
+    std::vector<uint8_t> esperado;
+    uint8_t paleta[256][3];
+    pc::paleta_8bits(cuadro_de(indices, 0), paleta);
+    ASSERT_TRUE(pc::codifica_png_indexado(320, 200, indices.data(), paleta, esperado));
+    for (const std::string& r : rutas) EXPECT_EQ(lee(r), esperado) << r;
+}
+
+TEST(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {
+    directorio_temporal dir;
+    std::vector<uint8_t> indices(64000, 3);
+    std::vector<int16_t> sonido(480, 1000);
+    pc::salidas_jugador s(dir.ruta(), "brol9");
+    EXPECT_EQ(s.toma_cuadro(cuadro_de(indices, 1)), "");  // nothing under way
+    std::string gif = s.alterna_gif(2), wav = s.alterna_wav();
+    EXPECT_TRUE(s.grabando_gif() && s.grabando_wav());
+    EXPECT_FALSE(s.quiere_cuadro(1));
+    EXPECT_TRUE(s.quiere_cuadro(2));
+    for (int64_t k = 2; k < 10; ++k) {
+        indices[size_t(k)] = 9;
+        EXPECT_EQ(s.toma_cuadro(cuadro_de(indices, k)), "");
+        EXPECT_EQ(s.toma_sonido(sonido.data(), sonido.size()), "");
+    }
+    std::string ruta_gif = gif.substr(gif.rfind(' ') + 1),
+                ruta_wav = wav.substr(wav.rfind(' ') + 1);
+    EXPECT_EQ(s.alterna_gif(10), "GIF recording written: " + ruta_gif);
+    EXPECT_FALSE(s.grabando_gif());
+    EXPECT_EQ(s.termina(), "WAV recording written: " + ruta_wav);
+    std::vector<uint8_t> bytes_gif = lee(ruta_gif);
+    ASSERT_GE(bytes_gif.size(), 6u);
+    EXPECT_EQ(std::string(bytes_gif.begin(), bytes_gif.begin() + 6), "GIF89a");
+    EXPECT_EQ(lee(ruta_wav).size(), 44u + 8 * 480 * 2);
+    // Stopped before a picture came: nothing is written.
+    std::string otra = s.alterna_gif(20);
+    EXPECT_EQ(s.alterna_gif(20), "GIF recording stopped before it took anything");
+    EXPECT_FALSE(std::filesystem::exists(otra.substr(otra.rfind(' ') + 1)));
+}
+
+}  // namespace

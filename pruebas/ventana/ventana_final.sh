@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# How a window ends and opens. A fatal stop (brol2 without its pictures) keeps the window with
+# its message and "Pulsa una tecla para cerrar" in the title until a key or a click, with the
+# program's status; --no-end-screen closes at once, and so does an end that leaves no message.
+# A scale larger than the desktop is reduced to the largest that fits, the window centred;
+# fullscreen without a window manager is refused in one line, and under one (evilwm, on an X
+# server of this test's own) it fills the screen and Alt+Enter brings the window back.
+source "$(dirname "$0")/comun.sh"
+bin=$(cd "$bin" && pwd)
+datos=$(cd "$bin/../datos" && pwd)
+mkdir "$tmp/vacia"
+cd "$tmp/vacia"
+
+titulo() { xdotool getwindowname "$ventana"; }
+# Whether the program has ended within a number of tenths of a second.
+acaba_en() {
+    for _ in $(seq "$1"); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    return 1
+}
+
+for fin in tecla clic; do
+    abre brol2 --data .
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || falla "$fin: the window closed with the message"
+    [[ "$(titulo)" == "brol2 - Pulsa una tecla para cerrar" ]] || falla "$fin: the title is '$(titulo)'"
+    foto "$tmp/mensaje.png"
+    claro=$(convert "$tmp/mensaje.png" -crop 480x40+0+0 -format '%[fx:int(1000*mean)]' info:)
+    [ "$claro" -gt 10 ] || falla "$fin: no message on the screen (brightness $claro)"
+    if [ $fin = tecla ]; then tecla space; else xdotool click --window "$ventana" 1; fi
+    acaba_en 30 || falla "$fin: the window stayed"
+    espera_fin
+    estado=$?
+    [ "$estado" -eq 1 ] || falla "$fin: status $estado, not the program's 1"
+    grep -q "No se puede abrir el fichero brol2.rub" "$tmp/salida" || falla "$fin: no message printed"
+done
+
+timeout 10 "$bin/brol2" --data . --no-end-screen > /dev/null 2>&1
+estado=$?
+[ "$estado" -eq 1 ] || falla "--no-end-screen: status $estado, not 1 at once"
+
+# brol2's own end clears the text screen: no message to keep.
+abre brol2 --data "$datos"
+sleep 0.5
+xdotool windowfocus --sync "$ventana" key ctrl+q
+acaba_en 30 || falla "Ctrl+Q: the window stayed"
+espera_fin || falla "Ctrl+Q: status $?"
+
+# Too large a scale: the largest that fits, centred on the display.
+read -r ancho alto <<< "$(xdotool getdisplaygeometry)"
+escala=$((ancho / 320 < alto / 240 ? ancho / 320 : alto / 240))
+abre brol2 --data "$datos" --scale 16
+sleep 0.5
+geometria=$(xdotool getwindowgeometry "$ventana")
+read -r x y <<< "$(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<< "$geometria")"
+read -r w h <<< "$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p' <<< "$geometria")"
+[ "$w" -eq $((320 * escala)) ] && [ "$h" -eq $((240 * escala)) ] ||
+    falla "--scale 16 on $ancho x $alto gave $w x $h, not scale $escala"
+[ $((2 * x + w - ancho)) -ge -2 ] && [ $((2 * x + w - ancho)) -le 2 ] &&
+    [ $((2 * y + h - alto)) -ge -2 ] && [ $((2 * y + h - alto)) -le 2 ] ||
+    falla "a $w x $h window at $x,$y is not centred on $ancho x $alto"
+grep -q "scale 16 does not fit the desktop's $ancho x $alto: scale $escala" "$tmp/salida" ||
+    falla "--scale 16 said '$(cat "$tmp/salida")'"
+xdotool windowfocus --sync "$ventana" key ctrl+q
+espera_fin
+
+# No window manager here: fullscreen is refused in one line, at the start and on Alt+Enter.
+abre brol2 --data "$datos" --fullscreen
+sleep 0.5
+xdotool windowfocus --sync "$ventana" key alt+Return
+sleep 0.3
+xdotool windowfocus --sync "$ventana" key ctrl+q
+espera_fin
+n=$(grep -c "fullscreen needs a window manager, and none runs on this display" "$tmp/salida")
+[ "$n" -eq 2 ] || falla "without a window manager, $n lines said so, not 2: $(cat "$tmp/salida")"
+
+# Under a window manager, on an X server of this test's own.
+fd=$tmp/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$fd" > /dev/null 2>&1 &
+xvfb=$!
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $gestor $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$fd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n 1 "$fd")"
+evilwm -fn fixed > /dev/null 2>&1 &
+gestor=$!
+sleep 0.5
+abre brol2 --data "$datos" --fullscreen --scale 2
+sleep 1
+[ "$(xdotool getwindowgeometry "$ventana" | sed -n 's/.*Geometry: //p')" = 1024x768 ] ||
+    falla "--fullscreen under a window manager: $(xdotool getwindowgeometry "$ventana")"
+xdotool windowfocus --sync "$ventana" key alt+Return
+sleep 1
+[ "$(xdotool getwindowgeometry "$ventana" | sed -n 's/.*Geometry: //p')" = 640x480 ] ||
+    falla "Alt+Enter did not bring the window back: $(xdotool getwindowgeometry "$ventana")"
+xdotool windowfocus --sync "$ventana" key ctrl+q
+espera_fin || falla "under a window manager: status $?"
+grep -q "window manager" "$tmp/salida" && falla "under a window manager: $(cat "$tmp/salida")"
+termina_prueba
