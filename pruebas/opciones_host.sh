@@ -57,6 +57,12 @@ rechaza "cannot read /proc/self/mem" --keys /proc/self/mem
 rechaza "is more than 16 MiB" --keys <(head -c 17000000 /dev/zero | tr '\0' '\n')
 rechaza "$tmp/fichero" --capture "$tmp/fichero/dentro"
 rechaza "--data" --data "$tmp/no-such-dir"
+rechaza "--volume" --volume 101
+rechaza "--record-keys needs a file name" --record-keys ""
+rechaza "--record-keys" --record-keys "$tmp/no-such-dir/teclas"
+rechaza "--wav and --record-keys name the same file" --wav "$tmp/x" --record-keys "$tmp/x"
+rechaza "--screenshots needs a directory" --screenshots ""
+rechaza "--config needs a file name" --config ""
 [ -d "$tmp/c" ] && [ -n "$(ls -A "$tmp/c")" ] && falla "a refused run wrote captures"
 
 # A display that no server answers at is refused, not run unseen: status 2, a message that

@@ -21,8 +21,9 @@ abre() {
     xdotool windowfocus --sync "$ventana"
 }
 
-# The window's picture as a PNG.
-foto() { import -window "$ventana" "$1"; }
+# The window's picture as a PNG. import waits for a click when it cannot find the window (one
+# closing elsewhere on the display can hide it from its search): a failed picture, not a hang.
+foto() { timeout 20 import -window "$ventana" "$1"; }
 
 # Sends a key to the window (through XTEST, as a person would type it).
 tecla() {
