@@ -1,6 +1,6 @@
 // The controls besides the keyboard, both sending the keyboard's keys: the on-screen pad of
-// touch screens (a cross of eight directions and the buttons) and a gamepad, mapped as in the
-// window: its cross and left stick are the arrows, A Space, B and Start Intro, Back Esc.
+// touch screens (a cross of eight directions and the buttons) and a gamepad in the standard
+// layout: its cross and left stick are the arrows, A Space, B and Start Intro, Back Esc.
 import {pulsa, suelta} from './entrada.js';
 import * as sonido from './sonido.js';
 
@@ -94,6 +94,7 @@ const botones_mando = [
     [0, 'Space'], [1, 'Enter'], [9, 'Enter'], [8, 'Escape'], [12, 'ArrowUp'], [13, 'ArrowDown'],
     [14, 'ArrowLeft'], [15, 'ArrowRight']
 ];
+const eje = v => (Math.abs(v) > 0.5 ? Math.sign(v) : 0);  // a stick's axis as an arrow
 let del_mando = [], leyendo = false;
 function lee_mandos() {
     const mandos = [...(navigator.getGamepads ? navigator.getGamepads() : [])].filter(Boolean);
@@ -101,17 +102,14 @@ function lee_mandos() {
     for (const m of mandos) {
         for (const [i, tecla] of botones_mando)
             if (m.buttons[i] && m.buttons[i].pressed) ahora.add(tecla);
-        const [x, y] = m.axes;
-        teclas_direccion(
-            x < -0.5    ? -1 :
-                x > 0.5 ? 1 :
-                          0,
-            y < -0.5    ? -1 :
-                y > 0.5 ? 1 :
-                          0)
-            .forEach(t => ahora.add(t));
+        teclas_direccion(eje(m.axes[0]), eje(m.axes[1])).forEach(t => ahora.add(t));
     }
-    del_mando = cambia(del_mando, [...ahora], 'mando');
+    // All held again at every frame, so that keys let go when the page lost the focus come
+    // back down.
+    for (const t of del_mando)
+        if (!ahora.has(t)) suelta(t, 'mando');
+    for (const t of ahora) pulsa(t, 'mando');
+    del_mando = [...ahora];
     leyendo = mandos.length > 0;
     if (leyendo) requestAnimationFrame(lee_mandos);
 }

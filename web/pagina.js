@@ -37,8 +37,8 @@ function avisa(texto) {
 }
 
 // What the tests read: the running program, when its first picture was drawn
-// (performance.now()), its machine's refresh counter and pictures drawn (a promise), the
-// sound's state and the sound buffers played.
+// (performance.now()), its machine's refresh counter and the pictures it sent to be drawn (a
+// promise), and the sound's state.
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
@@ -51,9 +51,6 @@ window.brol = {
     },
     get sonido() {
         return sonido.estado();
-    },
-    get sonidos() {
-        return sonido.buffers();
     },
 };
 
@@ -167,8 +164,8 @@ function cambia_completa() {
     }
     const bloqueo = navigator.keyboard && navigator.keyboard.lock;
     const texto = bloqueo ?
-        'Pantalla completa: Esc llega al programa; mantenla pulsada para salir.' :
-        'Pantalla completa: la primera Esc sale de ella.';
+        'Pantalla completa: Esc llega al programa; para salir, mantén pulsada Esc.' :
+        'Pantalla completa: la primera vez que pulses Esc, saldrás de ella.';
     if (actual) dice(texto, true);
     if (bloqueo) navigator.keyboard.lock(['Escape']).catch(() => {});
 }

@@ -3,7 +3,7 @@
 // version made from their contents: a new build is a new cache, which replaces the old one.
 'use strict';
 const cache_nombre = 'brol-@VERSION@';
-const ficheros = [@FICHEROS @];
+const ficheros = '@FICHEROS@'.split(' ');
 
 self.addEventListener('install', e => {
     e.waitUntil(

@@ -6,7 +6,6 @@
 const ClaseAudio = window.AudioContext || window.webkitAudioContext;
 let audio = null;
 let origen = null;  // the audio clock's time of the program's sample 0
-let tocados = 0;    // buffers played
 
 export const hay_audio = Boolean(ClaseAudio);
 
@@ -23,10 +22,6 @@ export function prepara() {
 
 export function estado() {
     return audio ? audio.state : 'ninguno';
-}
-
-export function buffers() {
-    return tocados;
 }
 
 // A program starts, and its samples count from 0.
@@ -48,5 +43,4 @@ export function toca(muestras, desde) {
     fuente.buffer = buffer;
     fuente.connect(audio.destination);
     fuente.start(cuando);
-    ++tocados;
 }

@@ -102,8 +102,11 @@ export async function busca_rayo(pagina, mientras) {
             if (r) vistos.push(r);
         }
     })();
-    await mientras();
-    sigue = false;
-    await lee;
+    try {
+        await mientras();
+    } finally {
+        sigue = false;
+        await lee;
+    }
     return vistos;
 }

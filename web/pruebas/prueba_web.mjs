@@ -179,16 +179,18 @@ function dedos(pagina) {
     };
 }
 
-// The page fits the viewport: nothing scrolls, and every button and every arrow of the cross
-// is big enough for a finger and inside the viewport.
-async function cabe(pagina) {
-    const r = await pagina.evaluate(() => {
+// The page fits the viewport: nothing scrolls, the canvas (4:3) and the status show, and every
+// button and every arrow of the cross is inside the viewport and at least `lado` CSS pixels
+// across and down (44 for a finger).
+async function cabe(pagina, lado) {
+    const r = await pagina.evaluate(lado => {
         const raiz = document.scrollingElement;
         const fuera = [];
-        for (const b of document.querySelectorAll('button, #cruceta span[data-x]')) {
+        for (const b of document.querySelectorAll('button, #cruceta span[data-x], #estado')) {
             const c = b.getBoundingClientRect();
             if (!c.width && !c.height) continue;  // not shown here
-            if (c.width < 44 || c.height < 44 || c.left < 0 || c.top < 0 || c.right > innerWidth ||
+            const pequeno = b.id !== 'estado' && (c.width < lado || c.height < lado);
+            if (pequeno || c.left < 0 || c.top < 0 || c.right > innerWidth ||
                 c.bottom > innerHeight)
                 fuera.push(`${b.textContent} ${c.width.toFixed(0)} x ${c.height.toFixed(0)} at ${
                     c.left.toFixed(0)}, ${c.top.toFixed(0)}`);
@@ -200,10 +202,10 @@ async function cabe(pagina) {
             fuera,
             lienzo: [l.left, l.top, l.right, l.bottom, l.width / l.height],
         };
-    });
+    }, lado);
     comprueba(
         !r.desborda && r.scroll[0] === 0 && r.scroll[1] === 0, `the page scrolls (${r.scroll})`);
-    comprueba(r.fuera.length === 0, 'buttons too small or outside: ' + r.fuera.join('; '));
+    comprueba(r.fuera.length === 0, 'too small or outside: ' + r.fuera.join('; '));
     const [x0, y0, x1, y1, aspecto] = r.lienzo;
     const viewport = pagina.viewportSize();
     comprueba(
@@ -223,7 +225,7 @@ const cifras = [];
 const contexto_nuevo = (opciones = {}) =>
     navegador.newContext({viewport: {width: 1280, height: 900}, ...opciones});
 try {
-    const contexto = await contexto_nuevo();
+    const contexto = await contexto_nuevo({viewport: {width: 1280, height: 800}});
     // Whether the page asks to keep Esc in full screen (the Keyboard Lock API).
     await contexto.addInitScript(() => {
         window.bloqueos = [];
@@ -250,7 +252,7 @@ try {
     let m;
     await pasos([
         [
-            'the page loads and lists the keys in Spanish',
+            'the page loads at 1280 x 800, fits, and lists the keys in Spanish',
             async () => {
                 await pagina.goto(base);
                 comprueba((await pagina.title()) === 'brol', 'title ' + (await pagina.title()));
@@ -264,6 +266,7 @@ try {
                     (await estado_pagina(pagina)) === 'Elige un programa.',
                     'no invitation to choose');
                 comprueba(await pagina.locator('#cruceta').isHidden(), 'a touch pad without touch');
+                await cabe(pagina, 0);
             }
         ],
         [
@@ -559,7 +562,7 @@ try {
                 `${ancho} x ${alto}: the page fits, with buttons for fingers`,
                 async () => {
                     await pagina6.goto(base);
-                    await cabe(pagina6);
+                    await cabe(pagina6, 44);
                 }
             ],
             [
@@ -573,7 +576,7 @@ try {
                         pagina6,
                         () => pagina6.locator(alto > ancho ? '#lienzo' : '[data-teclas="Enter"]')
                                   .tap());
-                    await cabe(pagina6);
+                    await cabe(pagina6, 44);
                 }
             ],
             [
@@ -595,7 +598,7 @@ try {
                     await primera_imagen(pagina6);
                     await espera(500);
                     await solo_el_sprite(pagina6, () => toque.sostiene([derecha], 300));
-                    await cabe(pagina6);
+                    await cabe(pagina6, 44);
                     await toque.sostiene(['#acciones [data-teclas="ControlLeft KeyQ"]'], 200);
                     await espera_texto(pagina6, terminado, 10000);
                     comprueba(errores6.length === 0, 'page errors: ' + errores6.join('; '));
@@ -677,6 +680,12 @@ try {
 
     // After one visit, the page and brol1 come from the service worker, with no network.
     const contexto8 = await contexto_nuevo();
+    // An older build's cache, there before the first visit.
+    await contexto8.addInitScript(() => {
+        if (sessionStorage.getItem('viejo')) return;
+        sessionStorage.setItem('viejo', '1');
+        caches.open('brol-0123456789abcdef').then(c => c.put('index.html', new Response('viejo')));
+    });
     const pagina8 = await contexto8.newPage();
     const de_la_red = [];
     pagina8.on('response', r => {
@@ -684,18 +693,24 @@ try {
     });
     await pasos([
         [
-            'after one visit the service worker keeps the page and the programs',
+            'after one visit the service worker keeps the page and the programs, in place of an older build\'s',
             async () => {
                 await pagina8.goto(base);
-                const guardado = await pagina8.evaluate(async () => {
-                    await navigator.serviceWorker.ready;
-                    const c = await caches.open((await caches.keys())[0]);
+                // It takes the page once it is in place and the older caches are gone.
+                await pagina8.waitForFunction(
+                    () => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
+                const [nombres, ...guardado] = await pagina8.evaluate(async () => {
+                    const nombres = await caches.keys();
+                    const c = await caches.open(nombres[0]);
                     let bytes = 0;
                     const claves = await c.keys();
                     for (const k of claves)
                         bytes += (await (await c.match(k)).arrayBuffer()).byteLength;
-                    return [claves.length, bytes];
+                    return [nombres, claves.length, bytes];
                 });
+                comprueba(
+                    nombres.length === 1 && /^brol-[0-9a-f]{16}$/.test(nombres[0]),
+                    `the caches are ${nombres}`);
                 cifras.push(`kept by the service worker: ${guardado[0]} files, ${
                     guardado[1]} bytes (${(guardado[1] / 1024).toFixed(0)} KiB)`);
             }
@@ -771,7 +786,8 @@ try {
             await primera_imagen(sin_bloqueo);
             await sin_bloqueo.click('#pantalla_completa');
             await sin_bloqueo.waitForFunction(
-                () => document.getElementById('estado').textContent.includes('la primera Esc sale'),
+                () => document.getElementById('estado').textContent.includes(
+                    'la primera vez que pulses Esc'),
                 null, {timeout: 5000});
             await sin_bloqueo.evaluate(() => document.exitFullscreen());
             await sin_bloqueo.click('#parar');
