@@ -1,138 +1,129 @@
-// The page: starts brol1 or brol2 on the canvas, each a module of its own (brol1.js, brol1.wasm
-// and its data files in brol1.data), and tells what happens. Static files and relative
-// addresses only, so that any plain web server serves it. index.html?programa=brol1 starts a
-// program at once.
-'use strict';
-(function() {
-const lienzo = document.getElementById('lienzo');
+// The page: runs brol1, brol2 or efectos on the canvas, each a module of its own (brol1.js,
+// brol1.wasm and its data files in brol1.data) in a worker of its own, and tells what happens.
+// Static files and relative addresses only, so that any plain web server serves it, and a
+// service worker (servicio.js) keeps them for use with no network. index.html?programa=brol1
+// starts a program at once.
+import './mandos.js';
+
+import * as entrada from './entrada.js';
+import {lanza} from './programa.js';
+import * as sonido from './sonido.js';
+
 const estado = document.getElementById('estado');
 const aviso = document.getElementById('aviso');
-const botones = document.querySelectorAll('button[data-programa]');
+const juego = document.getElementById('juego');
+const caja = document.getElementById('caja');
+const pantalla = document.getElementById('pantalla');
+const botones = document.querySelectorAll('button[data-programa], button[data-efecto]');
 const completa = document.getElementById('pantalla_completa');
 const parar = document.getElementById('parar');
-const ClaseAudio = window.AudioContext || window.webkitAudioContext;
-let audio = null;
-let actual = null;  // the running program: {nombre, modulo, fin}, fin settling when it ends
+let lienzo = document.getElementById('lienzo');
+let actual = null;  // the running program (programa.js)
+let visto = null;   // the last run, whose picture the canvas shows
 let pedido = 0;     // the last program asked for: a later click wins
 
-function dice(texto) {
+// `pasajero`: a message that goes after a while in full screen.
+function dice(texto, pasajero = false) {
     estado.textContent = texto;
+    estado.classList.remove('pasajero');
+    if (pasajero) {
+        void estado.offsetWidth;  // the fading starts again
+        estado.classList.add('pasajero');
+    }
 }
 function avisa(texto) {
     aviso.hidden = false;
     aviso.textContent += (aviso.textContent ? ' ' : '') + texto;
 }
 
-// What the tests read: the running program and its module, its machine's refresh counter,
-// when its first picture was drawn (performance.now(), from the page's load), the sound's
-// state and the sound buffers played.
+// What the tests read: the running program, when its first picture was drawn
+// (performance.now()), its machine's refresh counter and the pictures it sent to be drawn (a
+// promise), and the sound's state.
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
     },
-    get modulo() {
-        return actual ? actual.modulo : null;
-    },
-    get refresco() {
-        return actual ? actual.modulo.anfitrion_web.refresco : 0;
-    },
     get primera_imagen() {
-        return actual ? actual.modulo.anfitrion_web.primera_imagen : null;
+        return actual ? actual.primera_imagen : null;
+    },
+    cuenta() {
+        return actual ? actual.pregunta() : Promise.resolve(null);
     },
     get sonido() {
-        return audio ? audio.state : 'ninguno';
-    },
-    get sonidos() {
-        return actual ? actual.modulo.anfitrion_web.sonidos : 0;
+        return sonido.estado();
     },
 };
 
-if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    avisa('Este navegador no tiene WebAssembly: los programas no pueden funcionar en él.');
-    botones.forEach(b => (b.disabled = true));
-    completa.disabled = true;
-    dice('');
-    return;
+// The largest 4:3 box that fits where the canvas goes, with the status under it but in full
+// screen, in CSS pixels and in device pixels.
+function tamano() {
+    const ancho = caja.clientWidth;
+    let alto = caja.clientHeight;
+    if (!juego.classList.contains('completa'))
+        alto -= estado.offsetHeight + parseFloat(getComputedStyle(pantalla).rowGap);
+    const w = Math.min(ancho, alto * 4 / 3), h = Math.min(alto, ancho * 3 / 4);
+    const escala = window.devicePixelRatio || 1;
+    return [
+        Math.floor(w), Math.floor(h), Math.round(Math.floor(w) * escala),
+        Math.round(Math.floor(h) * escala)
+    ];
 }
-if (!ClaseAudio) avisa('Este navegador no tiene Web Audio: los programas irán sin sonido.');
-
-const scripts = {};
-function carga_script(nombre) {
-    if (!scripts[nombre]) {
-        scripts[nombre] = new Promise((resuelve, rechaza) => {
-            const s = document.createElement('script');
-            s.src = nombre + '.js';
-            s.onload = () => resuelve();
-            s.onerror = () => {
-                delete scripts[nombre];
-                s.remove();
-                rechaza(new Error('no se pudo cargar ' + s.src));
-            };
-            document.head.appendChild(s);
-        });
-    }
-    return scripts[nombre];
+function ajusta() {
+    const t = tamano();
+    lienzo.style.width = t[0] + 'px';
+    lienzo.style.height = t[1] + 'px';
+    if (actual) actual.tamano(t[2], t[3]);
+    return t.slice(2);
 }
+new ResizeObserver(ajusta).observe(caja);
+ajusta();
 
-// One AudioContext for every program, made on a click or a key: browsers start sound only then.
-function prepara_audio() {
-    if (!audio && ClaseAudio) {
-        try {
-            audio = new ClaseAudio({sampleRate: 48000});
-        } catch (e) {
-            audio = new ClaseAudio();  // the programs' buffers are resampled
-        }
-    }
-    if (audio && audio.state === 'suspended') audio.resume();
-    return audio;
+// A canvas hands its drawing over once: each run gets a new one.
+function lienzo_nuevo() {
+    const nuevo = lienzo.cloneNode(false);
+    lienzo.replaceWith(nuevo);
+    lienzo = nuevo;
+    return lienzo;
 }
 
-async function arranca(nombre) {
+if (!sonido.hay_audio) avisa('Este navegador no tiene Web Audio: los programas irán sin sonido.');
+
+async function arranca(nombre, argumentos = []) {
     const mio = ++pedido;
     if (actual) {
-        actual.modulo.anfitrion_web.detiene();  // it ends at its next refresh
+        actual.detiene();  // it ends at its next refresh
         await actual.fin;
     }
     if (mio !== pedido) return;
     dice(`Cargando ${nombre}…`);
-    let modulo, error = '';
+    if (visto) visto.cierra();
+    let p;
     try {
-        await carga_script(nombre);
-        modulo = await window['crea_' + nombre]({
-            lienzo,
-            audio: prepara_audio,
-            printErr: texto => {
-                error = texto;
-                console.warn(texto);
-            },
-            onAbort: motivo => dice(`El programa ha fallado: ${motivo}`),
-        });
+        p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta());
     } catch (e) {
         if (mio === pedido) dice(`No se pudo cargar ${nombre}: ${e.message || e}`);
         return;
     }
-    if (mio !== pedido) {
-        modulo.anfitrion_web.termina();
-        return;
-    }
+    actual = p;
     document.title = `${nombre} · brol`;
+    document.documentElement.classList.add('jugando');
     lienzo.focus();
-    dice(`${nombre} en marcha.`);
-    const fin = modulo.ccall('main', 'number', ['number', 'number'], [0, 0], {async: true});
-    actual = {nombre, modulo, fin: fin.catch(() => {})};
+    dice(`${nombre} en marcha.`, true);
     parar.disabled = false;
+    const r = await p.fin;
     let texto;
-    try {
-        const salida = await fin;
-        texto = `El programa ha terminado (estado ${salida}).`;
-        if (salida !== 0 && error) texto += ` ${error}`;  // what it said on the way out
-    } catch (e) {
-        texto = `El programa ha fallado: ${e.message || e}`;
+    if (r.tipo === 'fin') {
+        texto = `El programa ha terminado (estado ${r.estado}).`;
+        if (r.estado !== 0 && p.error) texto += ` ${p.error}`;  // what it said on the way out
+    } else {
+        texto = r.carga ? `No se pudo cargar ${nombre}: ${r.texto}` :
+                          `El programa ha fallado: ${r.texto}`;
     }
-    modulo.anfitrion_web.termina();
-    if (actual && actual.modulo === modulo) {
+    if (actual === p) {
         actual = null;
+        entrada.conecta(null);
         parar.disabled = true;
+        document.documentElement.classList.remove('jugando');
     }
     if (mio === pedido) {
         dice(texto);
@@ -140,27 +131,70 @@ async function arranca(nombre) {
     }
 }
 
-botones.forEach(b => b.addEventListener('click', () => {
-    prepara_audio();
-    arranca(b.dataset.programa);
-}));
+for (const b of botones) {
+    b.addEventListener('click', () => {
+        sonido.prepara();
+        if (b.dataset.efecto)
+            arranca('efectos', [b.dataset.efecto]);
+        else
+            arranca(b.dataset.programa);
+    });
+}
 
 // For a browser that keeps a program's keys for itself (Firefox quits with Ctrl+Q).
 parar.addEventListener('click', () => {
-    if (actual) actual.modulo.anfitrion_web.detiene();
+    if (actual) actual.detiene();
 });
 
-const pide_completa = lienzo.requestFullscreen || lienzo.webkitRequestFullscreen;
+document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') entrada.suelta_todas();
+    if (actual) actual.envia({tipo: 'visible', visible: document.visibilityState !== 'hidden'});
+});
+
+// Full screen holds the canvas, the status and the on-screen controls. Esc reaches the
+// program where the browser lets the page have it (the Keyboard Lock API); else the first
+// Esc leaves full screen, and the page says so.
+const pide_completa = juego.requestFullscreen || juego.webkitRequestFullscreen;
+const en_completa = () => document.fullscreenElement || document.webkitFullscreenElement;
+function cambia_completa() {
+    juego.classList.toggle('completa', Boolean(en_completa()));
+    if (!en_completa()) {
+        if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+        return;
+    }
+    const bloqueo = navigator.keyboard && navigator.keyboard.lock;
+    const texto = bloqueo ?
+        'Pantalla completa: Esc llega al programa; para salir, mantén pulsada Esc.' :
+        'Pantalla completa: la primera vez que pulses Esc, saldrás de ella.';
+    if (actual) dice(texto, true);
+    if (bloqueo) navigator.keyboard.lock(['Escape']).catch(() => {});
+}
 if (pide_completa) {
     completa.addEventListener('click', () => {
-        prepara_audio();
-        Promise.resolve(pide_completa.call(lienzo)).catch(() => {});
+        sonido.prepara();
+        Promise.resolve(pide_completa.call(juego)).catch(() => {});
         lienzo.focus();
     });
+    document.addEventListener('fullscreenchange', cambia_completa);
+    document.addEventListener('webkitfullscreenchange', cambia_completa);
 } else {
     completa.disabled = true;
 }
 
-const inicial = new URLSearchParams(location.search).get('programa');
-if (inicial === 'brol1' || inicial === 'brol2') arranca(inicial);
-})();
+// Once the page has loaded, so that keeping the files does not slow down the first run.
+if ('serviceWorker' in navigator) {
+    window.addEventListener('load', () => {
+        navigator.serviceWorker.register('servicio.js').catch(e => console.warn(e));
+    });
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+    typeof Worker !== 'function') {
+    avisa('Este navegador no tiene WebAssembly: los programas no pueden funcionar en él.');
+    botones.forEach(b => (b.disabled = true));
+    completa.disabled = true;
+    dice('');
+} else {
+    const inicial = new URLSearchParams(location.search).get('programa');
+    if (inicial === 'brol1' || inicial === 'brol2') arranca(inicial);
+}

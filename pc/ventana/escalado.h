@@ -29,8 +29,8 @@ struct eje_escalado {
 };
 eje_escalado prepara_eje(int origen, int destino);
 
-// How the pixels are worked: plain C++ on any host (the web page's too), or the SSE2 or AVX2
-// instructions of x86-64. All three give the same picture.
+// How the pixels are worked: plain C++ on any host, or the SSE2 or AVX2 instructions of
+// x86-64. All three give the same picture.
 enum class via_escalado { plana, sse2, avx2 };
 bool admite_via(via_escalado via);  // whether this build and this processor can use it
 via_escalado elige_via();           // the fastest of those

@@ -1,5 +1,5 @@
 # The web build, included by the top-level CMakeLists.txt when BROL_WEB is on: the machine, the
-# library and the two programs compiled to WebAssembly, with the font, the data files and the
+# library and the programs compiled to WebAssembly, with the font, the data files and the
 # page's table of keys that the native build made (its tools do not run under Emscripten), and
 # the page around them.
 if(NOT EMSCRIPTEN)
@@ -27,4 +27,8 @@ add_subdirectory(pc)
 add_subdirectory(graficos)
 add_subdirectory(brol1)
 add_subdirectory(brol2)
+add_subdirectory(efectos)
+datos_web(brol1 pres1.pcx pres2.pcx 1de1.pcx 2de1.pcx 3de1.pcx 4de1.pcx brol1.pcx
+          frente.rub izqu.rub der.rub frented.rub izqud.rub derd.rub)
+datos_web(brol2 brol2.pcx brol2.rub)
 add_subdirectory(web)

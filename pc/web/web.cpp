@@ -3,23 +3,23 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
-#include "pc/maquina.h"
-#include "pc/ventana/escalado.h"
-
-// The page side, one object for each running program: pc/web/anfitrion.js.
+// The page side, one object for each running program, in the page's worker:
+// pc/web/anfitrion.js.
 // clang-format off
 EM_JS(int, web_toma_teclas, (int* destino, int maximo), {
     return anfitrion_web.toma_teclas(destino, maximo);
 });
-EM_JS(int, web_lee_raton, (int* destino), { return anfitrion_web.lee_raton(destino); });
-EM_JS(int, web_visible, (), { return anfitrion_web.visible(); });
-EM_JS(void, web_mide_lienzo, (int* destino), { anfitrion_web.mide_lienzo(destino); });
+EM_JS(int, web_lee_raton, (double* destino), { return anfitrion_web.lee_raton(destino); });
+EM_JS(int, web_quiere_cuadro, (double refresco), {
+    return anfitrion_web.quiere_cuadro(refresco);
+});
 EM_JS(void, web_dibuja, (const uint32_t* pixeles, int ancho, int alto), {
     anfitrion_web.dibuja(pixeles, ancho, alto);
 });
 EM_JS(void, web_suena, (const int16_t* muestras, int n), { anfitrion_web.suena(muestras, n); });
-EM_JS(void, web_refresco, (double refresco), { anfitrion_web.refresco = refresco; });
 // clang-format on
 
 namespace pc {
@@ -41,38 +41,37 @@ class pagina final : public anfitrion {
         return n >= 0;  // the page asked the program to stop
     }
 
-    // The page's mouse, in the canvas's pixels, over where the last picture went.
+    // The page's mouse over the canvas, which shows the picture and nothing else.
     bool lee_raton(double& x, double& y, uint8_t& botones) override {
-        int r[3];
-        if (rect_.ancho <= 0 || !web_lee_raton(r)) return false;
-        x = std::clamp(double(r[0] - rect_.x) / rect_.ancho, 0.0, 0.9999);
-        y = std::clamp(double(r[1] - rect_.y) / rect_.alto, 0.0, 0.9999);
+        double r[3];
+        if (!web_lee_raton(r)) return false;
+        x = std::clamp(r[0], 0.0, 0.9999);
+        y = std::clamp(r[1], 0.0, 0.9999);
         botones = uint8_t(r[2]);
         return true;
     }
 
-    bool quiere_cuadro(int64_t) const override { return web_visible(); }
+    // Nothing is drawn while the page is hidden; the page also learns the refresh number.
+    bool quiere_cuadro(int64_t k) const override { return web_quiere_cuadro(double(k)); }
 
-    // Scaled as in the window, into a picture of the canvas's size in device pixels; the
-    // colours are made as ImageData wants them, the bytes R, G, B, A.
+    // The picture at its own size, in the colours ImageData and WebGL take (the bytes R, G,
+    // B, A); the browser scales it. A still screen costs nothing, even one that a program
+    // draws again the same.
     bool toma_cuadro(const cuadro& c) override {
-        int tamano[2];
-        web_mide_lienzo(tamano);
-        int ancho = tamano[0], alto = tamano[1];
-        if (ancho <= 0 || alto <= 0) return true;
-        bool otro_tamano = ancho != ancho_ || alto != alto_;
         ++mostrados_;
-        if (!otro_tamano && !c.cambiado) return true;  // a still screen costs nothing
-        if (otro_tamano) {
-            ancho_ = ancho, alto_ = alto;
-            lienzo_.assign(size_t(ancho) * size_t(alto), 0xFF000000u);
-            rect_ = rectangulo_4_3(ancho, alto);
-        }
+        if (!c.cambiado) return true;
+        size_t n = size_t(c.ancho) * size_t(c.alto);
+        if (c.ancho == ancho_ && c.alto == alto_ &&
+            std::equal(c.indices, c.indices + n, indices_.data()) &&
+            std::memcmp(c.dac, dac_, sizeof dac_) == 0)
+            return true;
+        ancho_ = c.ancho, alto_ = c.alto;
+        indices_.assign(c.indices, c.indices + n);
+        std::memcpy(dac_, c.dac, sizeof dac_);
         tabla_rgba(c.dac, tabla_);
-        escalador_.escala(c.indices, c.ancho, c.alto, tabla_,
-                          lienzo_.data() + size_t(rect_.y) * size_t(ancho) + size_t(rect_.x), ancho,
-                          rect_.ancho, rect_.alto);
-        web_dibuja(lienzo_.data(), ancho, alto);
+        pixeles_.resize(n);
+        for (size_t i = 0; i < pixeles_.size(); ++i) pixeles_[i] = tabla_[c.indices[i]];
+        web_dibuja(pixeles_.data(), c.ancho, c.alto);
         return true;
     }
 
@@ -86,23 +85,23 @@ class pagina final : public anfitrion {
     }
 
     void sincroniza(int64_t virtual_ns) override {
-        web_refresco(double(la_maquina().refresco));
         double ahora = emscripten_get_now(), ms = double(virtual_ns) / 1e6;
-        // On the first refresh, and when the page fell behind (a hidden tab), time starts anew.
+        // On the first refresh, and when the worker fell behind, time starts anew.
         if (!en_marcha_ || ahora - (origen_ + ms) > 250) origen_ = ahora - ms, en_marcha_ = true;
-        // Even a machine that runs behind gives the browser its turn at every refresh.
+        // Even a machine that runs behind gives the worker its turn at every refresh, for
+        // the page's messages and for the canvas to show what was drawn.
         emscripten_sleep(unsigned(std::max(0.0, origen_ + ms - ahora)));
     }
 
   private:
-    escalador escalador_;
+    int ancho_ = 0, alto_ = 0;  // the last picture drawn: its size, indices and DAC
+    std::vector<uint8_t> indices_;
+    uint8_t dac_[256][3] = {};
     uint32_t tabla_[256];
-    std::vector<uint32_t> lienzo_;
+    std::vector<uint32_t> pixeles_;
     int64_t mostrados_ = 0;
-    int ancho_ = 0, alto_ = 0;
-    rectangulo rect_{0, 0, 0, 0};
     bool en_marcha_ = false;
-    double origen_ = 0;  // the page's clock, in ms, when the machine's started
+    double origen_ = 0;  // the worker's clock, in ms, when the machine's started
 };
 
 }  // namespace

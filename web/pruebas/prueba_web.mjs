@@ -1,15 +1,23 @@
 // The web page in Debian's Chromium, headless, driven by Playwright: brol1 from its warning
-// through the title pictures to the level, steered and ended with keys; brol2 steered, in full
-// screen, and ended with Ctrl+Q; sound, the Parar button, and browsers without WebAssembly or
-// Web Audio. Prints the page's figures (what it downloads, the time to its first picture, the
-// refresh rate it keeps) and closes on "N passed, N failed".
-// Usage: node prueba_web.mjs http://127.0.0.1:PORT/   (CHROMIUM names the browser; else PATH's)
+// through the title pictures to the level, steered and ended with keys, also in full screen;
+// brol2 steered, in full screen, and ended with Ctrl+Q; the pictures drawn only when they
+// change and while the page shows; efectos' four sounds as the page's speaker plays them; a
+// phone's touch screen upright and sideways; a gamepad; the page with no network after one
+// visit; the Parar button; and browsers without WebAssembly, Web Audio, the Keyboard Lock API,
+// OffscreenCanvas or WebGL. Prints the page's figures (what it downloads, the time to its
+// first picture, the refresh rate it keeps, how busy its main thread is in the level) and
+// closes on "N passed, N failed".
+// Usage: node prueba_web.mjs http://127.0.0.1:PORT/ EFECTOS   (EFECTOS: the native efectos,
+// whose WAVs the page's sounds are held against; CHROMIUM names the browser, else PATH's)
 import {execFileSync} from 'node:child_process';
 import playwright from 'playwright-core';
 
-const base = process.argv[2];
-if (!base) {
-    console.error('usage: node prueba_web.mjs http://127.0.0.1:PORT/');
+import {busca_rayo, centro_blanco, colorido, es_nivel, muestras, no_negro, parte} from './imagen.mjs';
+import {graba_audio, grabacion, grabadas, parecido, tramo, wav_nativo} from './sonido.mjs';
+
+const [base, efectos] = process.argv.slice(2);
+if (!base || !efectos) {
+    console.error('usage: node prueba_web.mjs http://127.0.0.1:PORT/ EFECTOS');
     process.exit(2);
 }
 const chromium = process.env.CHROMIUM ||
@@ -41,51 +49,6 @@ function comprueba(condicion, mensaje) {
 }
 const espera = ms => new Promise(r => setTimeout(r, ms));
 
-// The canvas as 80 x 60 samples, [r, g, b] each, read in the page.
-function muestras(pagina) {
-    return pagina.evaluate(() => {
-        const l = document.getElementById('lienzo');
-        const datos = l.getContext('2d').getImageData(0, 0, l.width, l.height).data;
-        const r = [];
-        for (let y = 0; y < 60; ++y) {
-            for (let x = 0; x < 80; ++x) {
-                const i = 4 *
-                    (Math.floor((y + 0.5) * l.height / 60) * l.width +
-                     Math.floor((x + 0.5) * l.width / 80));
-                r.push([datos[i], datos[i + 1], datos[i + 2]]);
-            }
-        }
-        return r;
-    });
-}
-// Of a band of rows (fractions of the height), the share of samples that pass `prueba`.
-function parte(m, prueba, desde = 0, hasta = 1) {
-    let si = 0, todas = 0;
-    for (let y = Math.floor(desde * 60); y < Math.ceil(hasta * 60); ++y) {
-        for (let x = 0; x < 80; ++x, ++todas) si += prueba(m[y * 80 + x]) ? 1 : 0;
-    }
-    return si / todas;
-}
-const no_negro = ([r, g, b]) => r + g + b > 60;
-const colorido = ([r, g, b]) => Math.max(r, g, b) - Math.min(r, g, b) > 60;
-const blanco = ([r, g, b]) => r > 190 && g > 190 && b > 190;
-// The level's valley: its grass and trees make green the strongest colour of the screen.
-function es_nivel(m) {
-    const s = [0, 0, 0];
-    for (const p of m)
-        for (let c = 0; c < 3; ++c) s[c] += p[c] / m.length;
-    return s[1] > s[0] + 20 && s[1] > s[2] + 20;
-}
-// Across, in the band where the ship flies, the middle of the white of its hull.
-function centro_blanco(m, desde, hasta) {
-    let suma = 0, n = 0;
-    for (let y = Math.floor(desde * 60); y < Math.ceil(hasta * 60); ++y) {
-        for (let x = 0; x < 80; ++x) {
-            if (blanco(m[y * 80 + x])) suma += x, ++n;
-        }
-    }
-    return n ? suma / n / 80 : null;
-}
 // How busy the page's main thread is from now until the function it gives is called.
 async function mide_ocupacion(pagina) {
     const cdp = await pagina.context().newCDPSession(pagina);
@@ -103,12 +66,152 @@ async function mide_ocupacion(pagina) {
         return (despues[0] - antes[0]) / (despues[1] - antes[1]);
     };
 }
-async function estado_pagina(pagina) {
+function estado_pagina(pagina) {
     return pagina.locator('#estado').textContent();
 }
 async function espera_texto(pagina, texto, ms) {
     await pagina.waitForFunction(
         t => document.getElementById('estado').textContent === t, texto, {timeout: ms});
+}
+const terminado = 'El programa ha terminado (estado 0).';
+function primera_imagen(pagina) {
+    return pagina.waitForFunction(
+        () => window.brol.primera_imagen !== null, null, {timeout: 15000});
+}
+// The machine's refresh counter and the pictures drawn so far, with the page's time then.
+function cuenta(pagina) {
+    return pagina.evaluate(() => window.brol.cuenta());
+}
+function tamano_lienzo(pagina) {
+    return pagina.evaluate(() => {
+        const r = document.getElementById('lienzo').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+    });
+}
+
+// From the warning, keys (or taps, or a gamepad's buttons, in `pulsa`) bring the title pictures
+// and then the level.
+async function hasta_el_nivel(pagina, pulsa) {
+    await pulsa();
+    let dibujos = false;
+    for (const fin = Date.now() + 45000; Date.now() < fin;) {
+        await espera(250);
+        const m = await muestras(pagina);
+        if (es_nivel(m)) {
+            comprueba(dibujos, 'no title pictures');
+            await espera(1500);  // the valley first fades in
+            return;
+        }
+        if (parte(m, colorido) > 0.01) dibujos = true;
+    }
+    throw new Error('no level after 45 seconds');
+}
+// The ship starts at the top left; `mueve` steers it right for a second, which must take it
+// there.
+async function mueve_a_la_derecha(pagina, mueve) {
+    const antes = centro_blanco(await muestras(pagina), 0.03, 0.25);
+    await mueve();
+    await espera(200);
+    const despues = centro_blanco(await muestras(pagina), 0.03, 0.25);
+    comprueba(antes !== null && antes < 0.2, `no ship at the top left (${antes})`);
+    comprueba(
+        despues !== null && despues > antes + 0.2,
+        `the ship went from ${antes.toFixed(2)} to ${despues && despues.toFixed(2)}`);
+}
+// Down and left first, so that the beam has room above the ship and the ship room on its
+// right; then `dispara` holds fire, and the beam shows, and `mueve_y_dispara` holds right and
+// fire together, and it shows further right (it starts from the middle of the ship). The beam
+// shows in half of the frames while fire is held, so each of them holds for a while.
+async function mueve_y_dispara(pagina, baja_a_la_izquierda, dispara, mueve_y_dispara) {
+    await baja_a_la_izquierda();
+    const antes = await busca_rayo(pagina, () => espera(500));
+    comprueba(antes.length === 0, 'a beam before any fire');
+    const quieto = await busca_rayo(pagina, dispara);
+    comprueba(quieto.length > 0, 'no beam');
+    const movido = await busca_rayo(pagina, mueve_y_dispara);
+    const x = Math.max(...quieto.map(r => r.x));
+    comprueba(
+        movido.some(r => r.x > x + 10),
+        `the beam at ${x} went to ${movido.map(r => r.x)}, not right with the ship`);
+}
+// Only the sprite changes: some samples, not many.
+async function solo_el_sprite(pagina, mueve) {
+    const antes = await muestras(pagina);
+    await mueve();
+    await espera(300);
+    const despues = await muestras(pagina);
+    let distintas = 0;
+    for (let i = 0; i < antes.length; ++i)
+        if (antes[i].some((c, k) => c !== despues[i][k])) ++distintas;
+    comprueba(distintas > 0, 'the screen did not change');
+    comprueba(distintas < antes.length / 10, `${distintas} samples changed: not just the sprite`);
+}
+
+// Fingers on a touch screen, several at once: each stays down until lifted.
+function dedos(pagina) {
+    const puestos = new Map();
+    let cdp = null;
+    const manda = async (type, touchPoints) => {
+        cdp = cdp || await pagina.context().newCDPSession(pagina);
+        await cdp.send('Input.dispatchTouchEvent', {type, touchPoints});
+    };
+    const centro = async selector => {
+        const c = await pagina.locator(selector).boundingBox();
+        return {x: c.x + c.width / 2, y: c.y + c.height / 2};
+    };
+    return {
+        async pon(id, selector) {
+            puestos.set(id, {id, ...await centro(selector)});
+            await manda('touchStart', [...puestos.values()]);
+        },
+        async quita(id) {
+            puestos.delete(id);
+            if (puestos.size)
+                await manda('touchMove', [...puestos.values()]);
+            else
+                await manda('touchEnd', []);
+        },
+        async sostiene(selectores, ms) {
+            for (const [i, s] of selectores.entries()) await this.pon(i + 1, s);
+            await espera(ms);
+            for (let i = selectores.length; i >= 1; --i) await this.quita(i);
+        },
+    };
+}
+
+// The page fits the viewport: nothing scrolls, the canvas (4:3) and the status show, and every
+// button and every arrow of the cross is inside the viewport and at least `lado` CSS pixels
+// across and down (44 for a finger).
+async function cabe(pagina, lado) {
+    const r = await pagina.evaluate(lado => {
+        const raiz = document.scrollingElement;
+        const fuera = [];
+        for (const b of document.querySelectorAll('button, #cruceta span[data-x], #estado')) {
+            const c = b.getBoundingClientRect();
+            if (!c.width && !c.height) continue;  // not shown here
+            const pequeno = b.id !== 'estado' && (c.width < lado || c.height < lado);
+            if (pequeno || c.left < 0 || c.top < 0 || c.right > innerWidth ||
+                c.bottom > innerHeight)
+                fuera.push(`${b.textContent} ${c.width.toFixed(0)} x ${c.height.toFixed(0)} at ${
+                    c.left.toFixed(0)}, ${c.top.toFixed(0)}`);
+        }
+        const l = document.getElementById('lienzo').getBoundingClientRect();
+        return {
+            desborda: raiz.scrollHeight > innerHeight || raiz.scrollWidth > innerWidth,
+            scroll: [scrollX, scrollY],
+            fuera,
+            lienzo: [l.left, l.top, l.right, l.bottom, l.width / l.height],
+        };
+    }, lado);
+    comprueba(
+        !r.desborda && r.scroll[0] === 0 && r.scroll[1] === 0, `the page scrolls (${r.scroll})`);
+    comprueba(r.fuera.length === 0, 'too small or outside: ' + r.fuera.join('; '));
+    const [x0, y0, x1, y1, aspecto] = r.lienzo;
+    const viewport = pagina.viewportSize();
+    comprueba(
+        x0 >= 0 && y0 >= 0 && x1 <= viewport.width && y1 <= viewport.height,
+        `the canvas is at ${r.lienzo.slice(0, 4)}`);
+    comprueba(Math.abs(aspecto - 4 / 3) < 0.01, `the canvas is ${aspecto.toFixed(3)} to 1`);
 }
 
 const navegador = await playwright.chromium.launch({
@@ -119,12 +222,25 @@ const navegador = await playwright.chromium.launch({
     ],
 });
 const cifras = [];
+const contexto_nuevo = (opciones = {}) =>
+    navegador.newContext({viewport: {width: 1280, height: 900}, ...opciones});
 try {
-    const contexto = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    const contexto = await contexto_nuevo({viewport: {width: 1280, height: 800}});
+    // Whether the page asks to keep Esc in full screen (the Keyboard Lock API).
+    await contexto.addInitScript(() => {
+        window.bloqueos = [];
+        if (navigator.keyboard) {
+            const bloquea = navigator.keyboard.lock.bind(navigator.keyboard);
+            navigator.keyboard.lock = teclas => {
+                window.bloqueos.push(teclas);
+                return bloquea(teclas);
+            };
+        }
+    });
     const pagina = await contexto.newPage();
     const errores = [];
     pagina.on('pageerror', e => errores.push(e.message));
-    const bajadas = new Map();  // what the page fetched: address -> bytes
+    const bajadas = new Map();  // what the page and its worker fetched: address -> bytes
     pagina.on('response', async r => {
         try {
             if (r.ok()) bajadas.set(r.url(), (await r.body()).length);
@@ -136,7 +252,7 @@ try {
     let m;
     await pasos([
         [
-            'the page loads and lists the keys in Spanish',
+            'the page loads at 1280 x 800, fits, and lists the keys in Spanish',
             async () => {
                 await pagina.goto(base);
                 comprueba((await pagina.title()) === 'brol', 'title ' + (await pagina.title()));
@@ -149,14 +265,15 @@ try {
                 comprueba(
                     (await estado_pagina(pagina)) === 'Elige un programa.',
                     'no invitation to choose');
+                comprueba(await pagina.locator('#cruceta').isHidden(), 'a touch pad without touch');
+                await cabe(pagina, 0);
             }
         ],
         [
             'brol1 shows its warning on the text screen',
             async () => {
                 await pagina.click('#boton_brol1');
-                await pagina.waitForFunction(
-                    () => window.brol.primera_imagen !== null, null, {timeout: 15000});
+                await primera_imagen(pagina);
                 await espera(1000);
                 m = await muestras(pagina);
                 // Rows 5 and 6 of the 25 hold the warning; the rest of the screen is black.
@@ -171,70 +288,85 @@ try {
         [
             'keys bring the title pictures, then the level',
             async () => {
-                const antes =
-                    await pagina.evaluate(() => [window.brol.refresco, performance.now()]);
+                const antes = await cuenta(pagina);
                 // Enter at once: it waits in the BIOS's buffer for the title screen.
-                await pagina.keyboard.press('Enter', {delay: 100});
-                let dibujos = false, nivel = false, despues = null;
-                for (const fin = Date.now() + 45000; Date.now() < fin && !nivel;) {
-                    await espera(250);
-                    m = await muestras(pagina);
-                    const ahora =
-                        await pagina.evaluate(() => [window.brol.refresco, performance.now()]);
-                    if (!despues && ahora[1] - antes[1] >= 10000) despues = ahora;
-                    if (es_nivel(m))
-                        nivel = true;
-                    else if (parte(m, colorido) > 0.01)
-                        dibujos = true;
-                }
-                comprueba(dibujos, 'no title pictures');
-                comprueba(nivel, 'no level after 45 seconds');
-                if (despues) {
-                    const hz = (despues[0] - antes[0]) / ((despues[1] - antes[1]) / 1000);
-                    cifras.push(`refresh rate kept: ${hz.toFixed(3)} Hz over ${
-                        ((despues[1] - antes[1]) / 1000)
-                            .toFixed(1)} s (the machine's is 70.086 Hz: ${
-                        (100 * (hz / 70.086 - 1)).toFixed(2)} %)`);
-                }
+                await hasta_el_nivel(pagina, () => pagina.keyboard.press('Enter', {delay: 100}));
+                const despues = await cuenta(pagina);
+                const s = (despues.momento - antes.momento) / 1000;
+                const hz = (despues.refresco - antes.refresco) / s;
+                cifras.push(`refresh rate kept: ${hz.toFixed(3)} Hz over ${
+                    s.toFixed(1)} s (the machine's is 70.086 Hz: ${
+                    (100 * (hz / 70.086 - 1)).toFixed(2)} %)`);
             }
         ],
         [
             'Right moves the ship',
             async () => {
-                // The ship starts at the top left; the valley scrolls under it all the time, and
-                // first fades in.
-                await espera(1500);
                 if (process.env.FOTOS)
                     await pagina.screenshot({path: process.env.FOTOS + '/nivel.png'});
-                const antes = centro_blanco(await muestras(pagina), 0.03, 0.25);
-                const ocupado = await mide_ocupacion(pagina);
-                await pagina.keyboard.down('ArrowRight');
-                await espera(1000);
-                await pagina.keyboard.up('ArrowRight');
-                cifras.push(`the page's main thread busy ${
-                    (100 * (await ocupado())).toFixed(0)} % of the ${''}time in the level (canvas ${
-                    await pagina.evaluate(() => {
-                        const l = document.getElementById('lienzo');
-                        return l.width + ' x ' + l.height;
-                    })})`);
-                await espera(200);
-                const despues = centro_blanco(await muestras(pagina), 0.03, 0.25);
-                comprueba(antes !== null && antes < 0.2, `no ship at the top left (${antes})`);
-                comprueba(
-                    despues !== null && despues > antes + 0.2,
-                    `the ship went from ${antes.toFixed(2)} to ${despues && despues.toFixed(2)}`);
+                await mueve_a_la_derecha(pagina, async () => {
+                    await pagina.keyboard.down('ArrowRight');
+                    await espera(1000);
+                    await pagina.keyboard.up('ArrowRight');
+                });
                 const y = await pagina.evaluate(() => window.scrollY);
                 comprueba(y === 0, `the page scrolled to ${y}`);
             }
         ],
         [
-            'Esc ends the game and the page says so',
+            'in full screen at 960 x 720 and 1920 x 1080 the picture fills it, 4:3',
+            async () => {
+                await pagina.setViewportSize({width: 960, height: 720});
+                await pagina.click('#pantalla_completa');
+                await pagina.waitForFunction(() => document.fullscreenElement !== null);
+                for (const [ancho, alto, lienzo] of [
+                         [960, 720, [0, 0, 960, 720]], [1920, 1080, [240, 0, 1440, 1080]]]) {
+                    await pagina.setViewportSize({width: ancho, height: alto});
+                    await espera(4000);  // the status over the picture has gone
+                    const t = await tamano_lienzo(pagina);
+                    comprueba(
+                        t.every((v, i) => Math.abs(v - lienzo[i]) <= 1),
+                        `at ${ancho} x ${alto} the canvas is ${t}`);
+                    // Both ways, so that the ship is moving all along.
+                    const ocupado = await mide_ocupacion(pagina);
+                    for (const tecla of ['ArrowLeft', 'ArrowRight']) {
+                        await pagina.keyboard.down(tecla);
+                        await espera(1500);
+                        await pagina.keyboard.up(tecla);
+                    }
+                    cifras.push(`the page's main thread busy ${
+                        (100 * (await ocupado())).toFixed(1)} % of the time in the level, ${
+                                                            ''}in full screen at ${ancho} x ${
+                        alto} (picture ${lienzo[2]} x ${lienzo[3]}; goal: at most 3 %)`);
+                }
+            }
+        ],
+        [
+            'in full screen Esc ends the game, and the page says so over the picture',
             async () => {
                 await pagina.keyboard.press('Escape', {delay: 100});
-                const sonidos = await pagina.evaluate(() => window.brol.sonidos);
-                await espera_texto(pagina, 'El programa ha terminado (estado 0).', 10000);
+                await espera_texto(pagina, terminado, 10000);
+                comprueba(
+                    await pagina.evaluate(() => document.fullscreenElement !== null),
+                    'Esc left full screen');
+                const bloqueos = await pagina.evaluate(() => JSON.stringify(window.bloqueos));
+                comprueba(bloqueos === '[["Escape"]]', `Esc kept as ${bloqueos}`);
+                const [dentro, opaco] = await pagina.evaluate(() => {
+                    const e = document.getElementById('estado').getBoundingClientRect();
+                    const l = document.getElementById('lienzo').getBoundingClientRect();
+                    return [
+                        e.top >= l.top && e.bottom <= l.bottom && e.left >= l.left &&
+                            e.right <= l.right,
+                        getComputedStyle(document.getElementById('estado')).opacity
+                    ];
+                });
+                comprueba(dentro, 'the status is not over the picture');
+                await espera(4000);
+                comprueba(
+                    await pagina.locator('#estado').isVisible() && opaco === '1',
+                    'the status went');
+                await pagina.evaluate(() => document.exitFullscreen());
                 comprueba(errores.length === 0, 'page errors: ' + errores.join('; '));
-                cifras.push(`sound buffers brol1 played: ${sonidos}`);
             }
         ],
     ]);
@@ -245,20 +377,19 @@ try {
         cifras.push(`  ${new URL(direccion).pathname} ${bytes} bytes`);
     }
     cifras.unshift(`downloaded for brol1: ${total} bytes (${(total / 1024).toFixed(0)} KiB) in ${
-        bajadas.size} files`);
+        bajadas.size} files (at most 864 KiB)`);
     await contexto.close();
 
     // The time to the first picture, from a page that starts brol1 itself: nothing but the
-    // page, the module and its data in the way.
-    const contexto3 = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    // page, the worker, the module and its data in the way.
+    const contexto3 = await contexto_nuevo();
     const pagina3 = await contexto3.newPage();
     await pasos([
         [
             'brol1 named in the address starts at once',
             async () => {
                 await pagina3.goto(base + '?programa=brol1');
-                await pagina3.waitForFunction(
-                    () => window.brol.primera_imagen !== null, null, {timeout: 15000});
+                await primera_imagen(pagina3);
                 const [carga, imagen] = await pagina3.evaluate(
                     () =>
                         [performance.getEntriesByType('navigation')[0].loadEventEnd,
@@ -283,45 +414,68 @@ try {
             'the Parar button ends the program',
             async () => {
                 await pagina3.click('#parar');
-                await espera_texto(pagina3, 'El programa ha terminado (estado 0).', 10000);
+                await espera_texto(pagina3, terminado, 10000);
                 comprueba(await pagina3.locator('#parar').isDisabled(), 'Parar still enabled');
             }
         ],
     ]);
     await contexto3.close();
 
-    const contexto2 = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    const contexto2 = await contexto_nuevo();
     const pagina2 = await contexto2.newPage();
     const errores2 = [];
     pagina2.on('pageerror', e => errores2.push(e.message));
-    let antes;
     await pasos([
         [
             'brol2 shows its picture and sprite',
             async () => {
                 await pagina2.goto(base);
                 await pagina2.click('#boton_brol2');
-                await pagina2.waitForFunction(
-                    () => window.brol.primera_imagen !== null, null, {timeout: 15000});
+                await primera_imagen(pagina2);
                 await espera(500);
-                antes = await muestras(pagina2);
-                comprueba(parte(antes, no_negro) > 0.5, 'the picture does not show');
+                comprueba(
+                    parte(await muestras(pagina2), no_negro) > 0.5, 'the picture does not show');
             }
         ],
         [
             'arrows move brol2\'s sprite',
+            () => solo_el_sprite(
+                pagina2,
+                async () => {
+                    for (let i = 0; i < 10; ++i)
+                        await pagina2.keyboard.press('ArrowRight', {delay: 30});
+                }),
+        ],
+        [
+            'a still picture is not drawn again, nor any while the page is hidden',
             async () => {
-                for (let i = 0; i < 10; ++i)
-                    await pagina2.keyboard.press('ArrowRight', {delay: 30});
-                await espera(300);
-                const despues = await muestras(pagina2);
-                let distintas = 0;
-                for (let i = 0; i < antes.length; ++i)
-                    if (antes[i].some((c, k) => c !== despues[i][k])) ++distintas;
-                comprueba(distintas > 0, 'the screen did not change');
+                const antes = await cuenta(pagina2);
+                await espera(1000);
+                const quieta = await cuenta(pagina2);
                 comprueba(
-                    distintas < antes.length / 10,
-                    `${distintas} samples changed: not just the sprite`);
+                    quieta.dibujados === antes.dibujados,
+                    `${quieta.dibujados - antes.dibujados} pictures of a still screen`);
+                const oculta = visible => pagina2.evaluate(v => {
+                    Object.defineProperty(
+                        document, 'visibilityState',
+                        {value: v ? 'visible' : 'hidden', configurable: true});
+                    document.dispatchEvent(new Event('visibilitychange'));
+                }, visible);
+                await oculta(false);
+                await espera(200);
+                const desde = await cuenta(pagina2);
+                for (let i = 0; i < 5; ++i) await pagina2.keyboard.press('ArrowLeft', {delay: 30});
+                await espera(300);
+                const escondida = await cuenta(pagina2);
+                await oculta(true);
+                for (let i = 0; i < 5; ++i) await pagina2.keyboard.press('ArrowLeft', {delay: 30});
+                await espera(300);
+                const vuelta = await cuenta(pagina2);
+                comprueba(escondida.refresco > desde.refresco + 20, 'the machine stopped');
+                comprueba(
+                    escondida.dibujados === desde.dibujados,
+                    `${escondida.dibujados - desde.dibujados} pictures drawn while hidden`);
+                comprueba(vuelta.dibujados > escondida.dibujados, 'none drawn when shown again');
             }
         ],
         [
@@ -331,42 +485,14 @@ try {
                 await pagina2.waitForFunction(
                     () => document.fullscreenElement !== null, null, {timeout: 5000});
                 await espera(500);
-                const tamano = await pagina2.evaluate(() => {
-                    const l = document.getElementById('lienzo');
-                    return [l.width, l.height];
-                });
-                comprueba(tamano[0] === 1280 && tamano[1] === 900, `the canvas is ${tamano}`);
-                // 1200 x 900 in the middle of 1280 x 900: the first and last of 80 columns are
-                // margin.
+                const t = await tamano_lienzo(pagina2);
+                comprueba(
+                    [40, 0, 1200, 900].every((v, i) => Math.abs(t[i] - v) <= 1),
+                    `the canvas is ${t}`);
                 const m = await muestras(pagina2);
-                let margen = 0, dentro = 0;
-                for (let y = 0; y < 60; ++y) {
-                    margen += no_negro(m[y * 80]) + no_negro(m[y * 80 + 79]);
-                    for (let x = 2; x < 78; ++x) dentro += no_negro(m[y * 80 + x]);
-                }
-                comprueba(margen === 0, `${margen} samples lit in the margins`);
-                comprueba(dentro > 0.5 * 60 * 76, 'the picture does not fill the middle');
+                comprueba(parte(m, no_negro) > 0.5, 'the picture does not fill the canvas');
                 await pagina2.evaluate(() => document.exitFullscreen());
                 await pagina2.waitForFunction(() => document.fullscreenElement === null);
-            }
-        ],
-        [
-            'Web Audio plays the speaker\'s samples',
-            async () => {
-                // A tenth of a second of 440 Hz at 48000 samples a second, twice, as the machine
-                // hands them over; the click on the button let the page make sound.
-                const r = await pagina2.evaluate(() => {
-                    const m = window.brol.modulo, n = 4800, p = m._malloc(2 * n);
-                    for (let i = 0; i < n; ++i)
-                        m.HEAP16[(p >> 1) + i] = (i % 109) < 55 ? 8000 : -8000;
-                    const antes = window.brol.sonidos;
-                    m.anfitrion_web.suena(p, n);
-                    m.anfitrion_web.suena(p, n);
-                    m._free(p);
-                    return [window.brol.sonido, window.brol.sonidos - antes];
-                });
-                comprueba(r[0] === 'running', `the sound is ${r[0]}`);
-                comprueba(r[1] === 2, `${r[1]} buffers played of 2`);
             }
         ],
         [
@@ -375,50 +501,314 @@ try {
                 await pagina2.keyboard.down('Control');
                 await pagina2.keyboard.press('KeyQ', {delay: 50});
                 await pagina2.keyboard.up('Control');
-                await espera_texto(pagina2, 'El programa ha terminado (estado 0).', 10000);
+                await espera_texto(pagina2, terminado, 10000);
                 comprueba(errores2.length === 0, 'page errors: ' + errores2.join('; '));
             }
         ],
     ]);
     await contexto2.close();
 
-    // Browsers without WebAssembly, and without Web Audio.
-    const contexto4 = await navegador.newContext();
-    const sin_wasm = await contexto4.newPage();
-    await sin_wasm.addInitScript(() => delete window.WebAssembly);
-    const sin_audio = await contexto4.newPage();
-    await sin_audio.addInitScript(() => {
-        delete window.AudioContext;
-        delete window.webkitAudioContext;
+    // efectos: each button plays its sound through the page's speaker, the same as the native
+    // program's WAV.
+    const contexto5 = await contexto_nuevo();
+    await contexto5.addInitScript(graba_audio);
+    const pagina5 = await contexto5.newPage();
+    await pagina5.goto(base);
+    const botones = await pagina5.locator('button[data-efecto]').all();
+    await pasos(botones.map(
+        (boton, i) =>
+            [`efectos ${i + 1} plays its sweep, as long as the native one's`,
+             async () => {
+                 // Recording starts with the sound, on the first click.
+                 const desde = i === 0 ? 0 : await grabadas(pagina5);
+                 await boton.click();
+                 await espera_texto(pagina5, terminado, 10000);
+                 await espera(500);  // what the speaker still has to play
+                 const oido = await grabacion(pagina5, desde);
+                 comprueba(oido.rate === 48000, `the page plays at ${oido.rate} Hz`);
+                 const nativo = wav_nativo(efectos, i + 1);
+                 const [a, b] = tramo(oido.muestras), [c, d] = tramo(nativo);
+                 comprueba(a >= 0, 'nothing heard');
+                 const ms = x => (1000 * x / 48000).toFixed(0);
+                 comprueba(
+                     Math.abs((b - a) - (d - c)) <= 480,
+                     `a sound of ${ms(b - a)} ms, the native one ${ms(d - c)} ms`);
+                 const r = parecido(oido.muestras, nativo);
+                 comprueba(
+                     r > 0.9, `the sound is not the native one's (correlation ${r.toFixed(3)})`);
+                 cifras.push(`efectos ${i + 1}: ${ms(b - a)} ms heard, ${
+                     ms(d - c)} ms native, correlation ${r.toFixed(3)}`);
+             },
+    ]));
+    await contexto5.close();
+
+    // A phone, upright and sideways: the on-screen pad plays both programs.
+    for (const [ancho, alto] of [[390, 844], [844, 390]]) {
+        const contexto6 = await navegador.newContext({
+            viewport: {width: ancho, height: alto},
+            hasTouch: true,
+            isMobile: true,
+            deviceScaleFactor: 3
+        });
+        const pagina6 = await contexto6.newPage();
+        const errores6 = [];
+        pagina6.on('pageerror', e => errores6.push(e.message));
+        const toque = dedos(pagina6);
+        const derecha = '#cruceta [data-x="1"][data-y="0"]';
+        const abajo_izquierda = '#cruceta [data-x="-1"][data-y="1"]';
+        const fuego = '#acciones [data-teclas="Space"]';
+        await pasos([
+            [
+                `${ancho} x ${alto}: the page fits, with buttons for fingers`,
+                async () => {
+                    await pagina6.goto(base);
+                    await cabe(pagina6, 44);
+                }
+            ],
+            [
+                `${ancho} x ${alto}: a tap on Intro passes the title`,
+                async () => {
+                    await pagina6.locator('#boton_brol1').tap();
+                    await primera_imagen(pagina6);
+                    await espera(500);
+                    // Upright, a tap on the picture; sideways, the pad's Intro.
+                    await hasta_el_nivel(
+                        pagina6,
+                        () => pagina6.locator(alto > ancho ? '#lienzo' : '[data-teclas="Enter"]')
+                                  .tap());
+                    await cabe(pagina6, 44);
+                }
+            ],
+            [
+                `${ancho} x ${alto}: holding the pad's right moves the ship right`,
+                () => mueve_a_la_derecha(pagina6, () => toque.sostiene([derecha], 1000)),
+            ],
+            [
+                `${ancho} x ${alto}: holding right and fire together moves it and fires`,
+                () => mueve_y_dispara(
+                    pagina6, () => toque.sostiene([abajo_izquierda], 1000),
+                    () => toque.sostiene([fuego], 2500),
+                    () => toque.sostiene([derecha, fuego], 2500)),
+            ],
+            [
+                `${ancho} x ${alto}: the pad moves brol2's sprite`,
+                async () => {
+                    await pagina6.locator('#boton_brol2').tap();
+                    await pagina6.waitForFunction(() => window.brol.programa === 'brol2');
+                    await primera_imagen(pagina6);
+                    await espera(500);
+                    await solo_el_sprite(pagina6, () => toque.sostiene([derecha], 300));
+                    await cabe(pagina6, 44);
+                    await toque.sostiene(['#acciones [data-teclas="ControlLeft KeyQ"]'], 200);
+                    await espera_texto(pagina6, terminado, 10000);
+                    comprueba(errores6.length === 0, 'page errors: ' + errores6.join('; '));
+                }
+            ],
+        ]);
+        await contexto6.close();
+    }
+
+    // A gamepad, through a stand-in for navigator.getGamepads(): a standard one whose buttons
+    // and axes the test sets.
+    const contexto7 = await contexto_nuevo();
+    await contexto7.addInitScript(() => {
+        const mando = {
+            id: 'de prueba',
+            index: 0,
+            connected: true,
+            mapping: 'standard',
+            timestamp: 0,
+            buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+            axes: [0, 0, 0, 0],
+        };
+        navigator.getGamepads = () => [mando, null, null, null];
+        window.mando = (boton, valor) => {
+            if (boton === 'x' || boton === 'y')
+                mando.axes[boton === 'x' ? 0 : 1] = valor;
+            else
+                mando.buttons[boton] = {pressed: valor > 0, touched: valor > 0, value: valor};
+            mando.timestamp = performance.now();
+        };
+        window.addEventListener('load', () => window.dispatchEvent(new Event('gamepadconnected')));
+    });
+    const pagina7 = await contexto7.newPage();
+    const pulsa = async (boton, ms) => {
+        await pagina7.evaluate(b => window.mando(b, 1), boton);
+        await espera(ms);
+        await pagina7.evaluate(b => window.mando(b, 0), boton);
+        await espera(100);
+    };
+    await pasos([
+        [
+            'a gamepad\'s Start passes the title',
+            async () => {
+                await pagina7.goto(base + '?programa=brol1');
+                await primera_imagen(pagina7);
+                await espera(500);
+                await hasta_el_nivel(pagina7, () => pulsa(9, 150));
+            }
+        ],
+        [
+            'its left stick moves the ship right',
+            () => mueve_a_la_derecha(pagina7, () => pulsa('x', 1000)),
+        ],
+        [
+            'its cross, with A, moves the ship and fires',
+            () => mueve_y_dispara(
+                pagina7,
+                async () => {
+                    await pagina7.evaluate(() => window.mando(14, 1));
+                    await pulsa(13, 1000);
+                    await pagina7.evaluate(() => window.mando(14, 0));
+                },
+                () => pulsa(0, 2500),
+                async () => {
+                    await pagina7.evaluate(() => window.mando(15, 1));
+                    await pulsa(0, 2500);
+                    await pagina7.evaluate(() => window.mando(15, 0));
+                }),
+        ],
+        [
+            'its Back ends the game',
+            async () => {
+                await pulsa(8, 150);
+                await espera_texto(pagina7, terminado, 10000);
+            }
+        ],
+    ]);
+    await contexto7.close();
+
+    // After one visit, the page and brol1 come from the service worker, with no network.
+    const contexto8 = await contexto_nuevo();
+    // An older build's cache, there before the first visit.
+    await contexto8.addInitScript(() => {
+        if (sessionStorage.getItem('viejo')) return;
+        sessionStorage.setItem('viejo', '1');
+        caches.open('brol-0123456789abcdef').then(c => c.put('index.html', new Response('viejo')));
+    });
+    const pagina8 = await contexto8.newPage();
+    const de_la_red = [];
+    pagina8.on('response', r => {
+        if (!r.fromServiceWorker() && !r.url().startsWith('data:')) de_la_red.push(r.url());
     });
     await pasos([
         [
-            'without WebAssembly the page says so',
+            'after one visit the service worker keeps the page and the programs, in place of an older build\'s',
             async () => {
-                await sin_wasm.goto(base);
-                const aviso = await sin_wasm.locator('#aviso').textContent();
-                comprueba(aviso.includes('no tiene WebAssembly'), `the warning reads "${aviso}"`);
+                await pagina8.goto(base);
+                // It takes the page once it is in place and the older caches are gone.
+                await pagina8.waitForFunction(
+                    () => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
+                const [nombres, ...guardado] = await pagina8.evaluate(async () => {
+                    const nombres = await caches.keys();
+                    const c = await caches.open(nombres[0]);
+                    let bytes = 0;
+                    const claves = await c.keys();
+                    for (const k of claves)
+                        bytes += (await (await c.match(k)).arrayBuffer()).byteLength;
+                    return [nombres, claves.length, bytes];
+                });
                 comprueba(
-                    await sin_wasm.locator('#boton_brol1').isDisabled(), 'brol1 can be started');
+                    nombres.length === 1 && /^brol-[0-9a-f]{16}$/.test(nombres[0]),
+                    `the caches are ${nombres}`);
+                cifras.push(`kept by the service worker: ${guardado[0]} files, ${
+                    guardado[1]} bytes (${(guardado[1] / 1024).toFixed(0)} KiB)`);
             }
         ],
-    ]);
-    await pasos([
         [
-            'without Web Audio the page says so, and brol2 runs silent',
+            'with no network a reload still plays brol1 to the level',
             async () => {
-                await sin_audio.goto(base);
-                const aviso = await sin_audio.locator('#aviso').textContent();
-                comprueba(aviso.includes('no tiene Web Audio'), `the warning reads "${aviso}"`);
-                await sin_audio.click('#boton_brol2');
-                await sin_audio.waitForFunction(
-                    () => window.brol.primera_imagen !== null, null, {timeout: 15000});
-                await sin_audio.keyboard.press('ArrowDown', {delay: 30});
-                await sin_audio.click('#parar');
-                await espera_texto(sin_audio, 'El programa ha terminado (estado 0).', 10000);
+                await contexto8.setOffline(true);
+                de_la_red.length = 0;
+                await pagina8.reload();
+                await pagina8.click('#boton_brol1');
+                await primera_imagen(pagina8);
+                await hasta_el_nivel(pagina8, () => pagina8.keyboard.press('Enter', {delay: 100}));
+                comprueba(de_la_red.length === 0, 'from the network: ' + de_la_red.join(' '));
+                await pagina8.click('#parar');
+                await espera_texto(pagina8, terminado, 10000);
             }
         ],
     ]);
+    await contexto8.close();
+
+    // Browsers without WebAssembly, Web Audio, the Keyboard Lock API, or OffscreenCanvas and
+    // WebGL.
+    const contexto4 = await contexto_nuevo();
+    let anterior = null;
+    const sin = async preparacion => {
+        if (anterior) await anterior.close();
+        anterior = await contexto4.newPage();
+        await anterior.addInitScript(preparacion);
+        return anterior;
+    };
+    // brol2 runs and shows its picture, and Parar ends it.
+    const brol2_se_ve = async pagina => {
+        await pagina.goto(base);
+        await pagina.click('#boton_brol2');
+        await primera_imagen(pagina);
+        await espera(500);
+        comprueba(parte(await muestras(pagina), no_negro) > 0.5, 'the picture does not show');
+        await solo_el_sprite(pagina, () => pagina.keyboard.press('ArrowDown', {delay: 30}));
+        await pagina.click('#parar');
+        await espera_texto(pagina, terminado, 10000);
+    };
+    await pasos([[
+        'without WebAssembly the page says so',
+        async () => {
+            const sin_wasm = await sin(() => delete window.WebAssembly);
+            await sin_wasm.goto(base);
+            const aviso = await sin_wasm.locator('#aviso').textContent();
+            comprueba(aviso.includes('no tiene WebAssembly'), `the warning reads "${aviso}"`);
+            comprueba(await sin_wasm.locator('#boton_brol1').isDisabled(), 'brol1 can be started');
+        }
+    ]]);
+    await pasos([[
+        'without Web Audio the page says so, and brol2 runs silent',
+        async () => {
+            const sin_audio = await sin(() => {
+                delete window.AudioContext;
+                delete window.webkitAudioContext;
+            });
+            await sin_audio.goto(base);
+            const aviso = await sin_audio.locator('#aviso').textContent();
+            comprueba(aviso.includes('no tiene Web Audio'), `the warning reads "${aviso}"`);
+            await brol2_se_ve(sin_audio);
+        }
+    ]]);
+    await pasos([[
+        'without the Keyboard Lock API, full screen says that the first Esc leaves it',
+        async () => {
+            const sin_bloqueo =
+                await sin(() => Object.defineProperty(navigator, 'keyboard', {value: undefined}));
+            await sin_bloqueo.goto(base);
+            await sin_bloqueo.click('#boton_brol2');
+            await primera_imagen(sin_bloqueo);
+            await sin_bloqueo.click('#pantalla_completa');
+            await sin_bloqueo.waitForFunction(
+                () => document.getElementById('estado').textContent.includes(
+                    'la primera vez que pulses Esc'),
+                null, {timeout: 5000});
+            await sin_bloqueo.evaluate(() => document.exitFullscreen());
+            await sin_bloqueo.click('#parar');
+            await espera_texto(sin_bloqueo, terminado, 10000);
+        }
+    ]]);
+    await pasos([[
+        'without OffscreenCanvas the page draws brol2 itself',
+        async () => brol2_se_ve(
+            await sin(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen)),
+    ]]);
+    await pasos([[
+        'without WebGL either, pixelated',
+        async () => brol2_se_ve(await sin(() => {
+            delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+            const contexto = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function(tipo, ...resto) {
+                return tipo === 'webgl' ? null : contexto.call(this, tipo, ...resto);
+            };
+        })),
+    ]]);
     await contexto4.close();
 } finally {
     await navegador.close();

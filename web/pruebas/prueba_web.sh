@@ -16,4 +16,4 @@ command -v npm > /dev/null || instala_dependencias npm
 
 sirve_pagina 0
 trap 'kill "$servidor" 2> /dev/null || true' EXIT
-node web/pruebas/prueba_web.mjs "http://127.0.0.1:$puerto/"
+node web/pruebas/prueba_web.mjs "http://127.0.0.1:$puerto/" build/bin/efectos
