@@ -3,10 +3,8 @@
 // newer picture that comes sooner replaces the one waiting. Identical pictures in a row make
 // one longer frame; one longer than a frame's 16-bit delay holds goes on in frames of a single
 // unchanged pixel, so the recording lasts as long as the run. Each frame is encoded on a pool
-// of threads, into a GIF of its own in memory whose blocks are then written in order.
+// of threads into blocks in memory, which are written in order.
 #include "pc/grabacion.h"
-
-#include <gif_lib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +16,7 @@
 
 #include "pc/captura.h"
 #include "pc/fichero_salida.h"
+#include "pc/gif.h"
 #include "pc/maquina.h"
 #include "pc/taller.h"
 
@@ -29,79 +28,88 @@ constexpr int64_t max_retardo = 65535;  // hundredths of a second
 
 int64_t centesimas(int64_t refresco) { return momento_refresco(refresco) / 10000000; }
 
-using bytes_gif = std::vector<uint8_t>;
+// A picture as the machine showed it, with the palette it is recorded in.
+struct imagen {
+    int ancho = 0, alto = 0;
+    std::vector<uint8_t> indices;
+    uint8_t paleta[256][3];
+};
 
-int anade(GifFileType* gif, const GifByteType* datos, int n) {
-    auto* destino = static_cast<bytes_gif*>(gif->UserData);
-    destino->insert(destino->end(), datos, datos + n);
-    return n;
+// The picture at the recording's size: one of another size (the text screen in a recording
+// that began in mode 19, say) is scaled to it by nearest pixel. Null when it is that size.
+const uint8_t* escala(const imagen& im, int ancho, int alto, std::vector<uint8_t>& salida) {
+    if (im.ancho == ancho && im.alto == alto) return nullptr;
+    salida.resize(size_t(ancho) * size_t(alto));
+    if (ancho == 2 * im.ancho && alto == 2 * im.alto) {  // mode 19 in a text recording
+        for (int y = 0; y < im.alto; ++y) {
+            const uint8_t* fila = im.indices.data() + size_t(y) * size_t(im.ancho);
+            uint8_t* destino = &salida[size_t(2 * y) * size_t(ancho)];
+            for (int x = 0; x < im.ancho; ++x) destino[2 * x] = destino[2 * x + 1] = fila[x];
+            std::copy(destino, destino + ancho, destino + ancho);
+        }
+        return salida.data();
+    }
+    std::vector<int> columnas(static_cast<size_t>(ancho));
+    for (int x = 0; x < ancho; ++x) columnas[size_t(x)] = x * im.ancho / ancho;
+    for (int y = 0; y < alto; ++y) {
+        const uint8_t* fila = im.indices.data() + size_t(y * im.alto / alto) * size_t(im.ancho);
+        uint8_t* destino = &salida[size_t(y) * size_t(ancho)];
+        for (int x = 0; x < ancho; ++x) destino[x] = fila[columnas[size_t(x)]];
+    }
+    return salida.data();
 }
 
-bool escribe_imagen(GifFileType* gif, int ancho, int alto, const uint8_t* pixeles, int64_t retardo,
-                    const uint8_t paleta[][3], int colores) {
-    uint8_t control[4] = {0x04, uint8_t(retardo & 0xFF), uint8_t(retardo >> 8), 0};  // no disposal
-    std::vector<GifColorType> tabla(static_cast<size_t>(colores));
-    for (int i = 0; i < colores; ++i) tabla[size_t(i)] = {paleta[i][0], paleta[i][1], paleta[i][2]};
-    ColorMapObject* mapa = GifMakeMapObject(colores, tabla.data());
-    bool bien = mapa && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
-                EGifPutImageDesc(gif, 0, 0, ancho, alto, false, mapa) == GIF_OK;
-    for (int fila = 0; bien && fila < alto; ++fila)
-        bien = EGifPutLine(gif, const_cast<GifPixelType*>(pixeles + size_t(fila) * size_t(ancho)),
-                           ancho) == GIF_OK;
-    GifFreeMapObject(mapa);
-    return bien;
+// Whether two pictures look the same at the recording's size.
+bool misma_imagen(const imagen& a, const imagen& b, int ancho, int alto) {
+    if (std::memcmp(a.paleta, b.paleta, sizeof a.paleta)) return false;
+    if (a.ancho == b.ancho && a.alto == b.alto) return a.indices == b.indices;
+    std::vector<uint8_t> ea, eb;
+    const uint8_t* pa = escala(a, ancho, alto, ea);
+    const uint8_t* pb = escala(b, ancho, alto, eb);
+    size_t n = size_t(ancho) * size_t(alto);
+    return !std::memcmp(pa ? pa : a.indices.data(), pb ? pb : b.indices.data(), n);
 }
 
 // A frame waiting to be encoded: its picture and how long it shows.
 struct cuadro_gif {
-    int ancho = 0, alto = 0;
-    std::vector<uint8_t> pixeles;
-    uint8_t paleta[256][3];
+    int ancho = 0, alto = 0;  // the recording's
+    imagen im;
     int64_t duracion = 0;  // hundredths of a second
 };
 
 // The frame's blocks: its image, and past a frame's longest delay, the same top left pixel
-// drawn again to carry the rest of the time. giflib writes them as a GIF of their own, whose
-// header and trailer are left out.
-bool codifica(const cuadro_gif& c, bytes_gif& salida) {
-    bytes_gif todo;
-    int codigo;
-    GifFileType* gif = EGifOpen(&todo, anade, &codigo);
-    if (!gif) return false;
-    EGifSetGifVersion(gif, true);
-    bool bien = EGifPutScreenDesc(gif, c.ancho, c.alto, 8, 0, nullptr) == GIF_OK;
-    size_t inicio = todo.size();
-    int64_t resto = c.duracion, retardo = std::min(resto, max_retardo);
-    bien = bien && escribe_imagen(gif, c.ancho, c.alto, c.pixeles.data(), retardo, c.paleta, 256);
-    const uint8_t* color = c.paleta[c.pixeles[0]];
+// drawn again to carry the rest of the time. The scaling is done here, off the machine's
+// thread.
+std::shared_ptr<bytes_gif> codifica(const cuadro_gif& c) {
+    auto salida = std::make_shared<bytes_gif>();
+    std::vector<uint8_t> escalados;
+    const uint8_t* pixeles = escala(c.im, c.ancho, c.alto, escalados);
+    if (!pixeles) pixeles = c.im.indices.data();
+    // Each piece as long as a delay holds, but never leaving a last one of 1/100 s, which
+    // browsers would show as 10.
+    auto pieza = [](int64_t resto) {
+        int64_t retardo = std::min(resto, max_retardo);
+        return resto - retardo == 1 ? retardo - 1 : retardo;
+    };
+    int64_t resto = c.duracion, retardo = pieza(resto);
+    anade_imagen_gif(*salida, c.ancho, c.alto, pixeles, int(retardo), c.im.paleta, 256);
+    const uint8_t* color = c.im.paleta[pixeles[0]];
     const uint8_t un_color[2][3] = {{color[0], color[1], color[2]}, {0, 0, 0}};
     const uint8_t cero = 0;
-    for (resto -= retardo; bien && resto > 0; resto -= retardo) {
-        retardo = std::min(resto, max_retardo);
-        bien = escribe_imagen(gif, 1, 1, &cero, retardo, un_color, 2);
+    for (resto -= retardo; resto > 0; resto -= retardo) {
+        retardo = pieza(resto);
+        anade_imagen_gif(*salida, 1, 1, &cero, int(retardo), un_color, 2);
     }
-    bien = EGifCloseFile(gif, &codigo) == GIF_OK && bien;
-    if (bien) salida.assign(todo.begin() + long(inicio), todo.end() - 1);
-    return bien;
+    return salida;
 }
 
 class grabacion final : public sumidero {
   public:
     grabacion(int64_t desde, int64_t hasta) : desde_(desde), hasta_(hasta) {}
-    ~grabacion() override {
-        taller_.espera();
-        cierra_gif();
-    }
+    ~grabacion() override { taller_.espera(); }
 
     bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
-        if (!f_.abre(ruta, error, reemplaza)) return false;
-        int codigo;
-        gif_ = EGifOpen(&f_, escribe, &codigo);
-        if (!gif_) {
-            error = ruta + ": cannot write: " + GifErrorString(codigo);
-            f_.descarta();
-        }
-        return gif_ != nullptr;
+        return f_.abre(ruta, error, reemplaza);
     }
 
     bool quiere_cuadro(int64_t k) const override { return k >= desde_ && k <= hasta_; }
@@ -111,18 +119,16 @@ class grabacion final : public sumidero {
         if (!ancho_ && !empieza(c)) return falla();
         int64_t ahora = centesimas(c.refresco);
         if (hay_pendiente_ && !c.cambiado) return true;  // the same picture goes on
-        toma_pixeles(c);
-        uint8_t paleta[256][3];
-        paleta_8bits(c, paleta);
-        if (hay_pendiente_ && nuevos_ == pixeles_ && !std::memcmp(paleta, paleta_, 768))
-            return true;
+        nueva_.ancho = c.ancho, nueva_.alto = c.alto;
+        nueva_.indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
+        paleta_8bits(c, nueva_.paleta);
+        if (hay_pendiente_ && misma_imagen(nueva_, pendiente_, ancho_, alto_)) return true;
         if (hay_pendiente_ && ahora - desde_cs_ >= 2) {
             if (!escribe_pendiente(ahora)) return falla();
         } else if (hay_pendiente_) {
             ahora = desde_cs_;  // too soon: this picture takes the waiting one's place
         }
-        pixeles_.swap(nuevos_);
-        std::memcpy(paleta_, paleta, 768);
+        std::swap(pendiente_, nueva_);
         desde_cs_ = ahora;
         hay_pendiente_ = true;
         return true;
@@ -131,69 +137,37 @@ class grabacion final : public sumidero {
     // A recording with no frame is no GIF: nothing is written.
     bool termina() override {
         if (!hay_pendiente_) {
-            cierra_gif();
             f_.descarta();
             fprintf(stderr, "--record: no refresh was recorded; %s not written\n",
                     f_.nombre().c_str());
             return true;
         }
         if (!escribe_pendiente(centesimas(ultimo_ + 1)) || !escribe_todos()) return falla();
-        int codigo;
-        bool bien = EGifCloseFile(gif_, &codigo) == GIF_OK;
-        gif_ = nullptr;
-        if (!bien) return falla();
+        bytes_gif fin;
+        anade_fin_gif(fin);
+        if (!f_.escribe(fin.data(), fin.size())) return falla();
         return f_.termina(error_);
     }
 
     std::string error() const override { return "--record: " + error_; }
 
   private:
-    static int escribe(GifFileType* gif, const GifByteType* datos, int n) {
-        return static_cast<fichero_salida*>(gif->UserData)->escribe(datos, size_t(n)) ? n : 0;
-    }
-
-    // The screen, then the looping extension that browsers read.
+    // The file's start, with the looping extension that browsers read.
     bool empieza(const cuadro& c) {
         ancho_ = c.ancho, alto_ = c.alto;
-        static const char bucle[] = "NETSCAPE2.0";
-        uint8_t veces[3] = {1, 0, 0};
-        EGifSetGifVersion(gif_, true);  // frame delays and the loop are GIF89a's
-        return EGifPutScreenDesc(gif_, ancho_, alto_, 8, 0, nullptr) == GIF_OK &&
-               EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-               EGifPutExtensionBlock(gif_, 11, bucle) == GIF_OK &&
-               EGifPutExtensionBlock(gif_, 3, veces) == GIF_OK &&
-               EGifPutExtensionTrailer(gif_) == GIF_OK;
-    }
-
-    // The picture at the recording's size: one of another size (the text screen in a
-    // recording that began in mode 19, say) is scaled to it by nearest pixel.
-    void toma_pixeles(const cuadro& c) {
-        size_t n = size_t(ancho_) * size_t(alto_);
-        if (c.ancho == ancho_ && c.alto == alto_) {
-            nuevos_.assign(c.indices, c.indices + n);
-            return;
-        }
-        nuevos_.resize(n);
-        std::vector<int> columnas(static_cast<size_t>(ancho_));
-        for (int x = 0; x < ancho_; ++x) columnas[size_t(x)] = x * c.ancho / ancho_;
-        for (int y = 0; y < alto_; ++y) {
-            const uint8_t* fila = c.indices + size_t(y * c.alto / alto_) * size_t(c.ancho);
-            uint8_t* destino = &nuevos_[size_t(y) * size_t(ancho_)];
-            for (int x = 0; x < ancho_; ++x) destino[x] = fila[columnas[size_t(x)]];
-        }
+        bytes_gif cabecera;
+        anade_cabecera_gif(cabecera, ancho_, alto_);
+        return f_.escribe(cabecera.data(), cabecera.size());
     }
 
     // The waiting picture, shown until `hasta_cs`, goes to the pool; the frames encoded so far
     // are written in order, and at most a few wait.
     bool escribe_pendiente(int64_t hasta_cs) {
         auto c = std::make_shared<cuadro_gif>();
-        c->ancho = ancho_, c->alto = alto_, c->pixeles = pixeles_;
-        std::memcpy(c->paleta, paleta_, 768);
+        c->ancho = ancho_, c->alto = alto_, c->im = std::move(pendiente_);
         c->duracion = std::max<int64_t>(2, hasta_cs - desde_cs_);
-        auto tarea = std::make_shared<std::packaged_task<std::shared_ptr<bytes_gif>()>>([c] {
-            auto bytes = std::make_shared<bytes_gif>();
-            return codifica(*c, *bytes) ? bytes : nullptr;
-        });
+        auto tarea = std::make_shared<std::packaged_task<std::shared_ptr<bytes_gif>()>>(
+            [c] { return codifica(*c); });
         en_vuelo_.push_back(tarea->get_future());
         taller_.encarga([tarea] { (*tarea)(); });
         return escribe_hechos(en_vuelo_.size() > maximo_en_vuelo_);
@@ -209,7 +183,7 @@ class grabacion final : public sumidero {
             std::shared_ptr<bytes_gif> bytes = primero.get();
             en_vuelo_.pop_front();
             esperando = false;
-            if (!bytes || !f_.escribe(bytes->data(), bytes->size())) return false;
+            if (!f_.escribe(bytes->data(), bytes->size())) return false;
         }
         return true;
     }
@@ -225,28 +199,18 @@ class grabacion final : public sumidero {
         en_vuelo_.clear();
         if (error_.empty())
             error_ = f_.fallo().empty() ? f_.nombre() + ": cannot write the GIF" : f_.fallo();
-        cierra_gif();
         f_.descarta();
         return false;
     }
 
-    void cierra_gif() {
-        if (!gif_) return;
-        int codigo;
-        EGifCloseFile(gif_, &codigo);
-        gif_ = nullptr;
-    }
-
     fichero_salida f_;
-    GifFileType* gif_ = nullptr;
     std::string error_;
     int64_t desde_, hasta_;
     int64_t ultimo_ = 0;  // the last refresh recorded
     int ancho_ = 0, alto_ = 0;
     bool hay_pendiente_ = false;
-    std::vector<uint8_t> pixeles_, nuevos_;  // the frame waiting for its length; the next one
-    uint8_t paleta_[256][3] = {};
-    int64_t desde_cs_ = 0;  // when it began, in hundredths of a second
+    imagen pendiente_, nueva_;  // the picture waiting for its length; the next one
+    int64_t desde_cs_ = 0;      // when it began, in hundredths of a second
     std::deque<std::future<std::shared_ptr<bytes_gif>>> en_vuelo_;  // handed to the pool, in order
     size_t maximo_en_vuelo_ = 2 * size_t(taller::hilos_utiles());
     taller taller_{taller::hilos_utiles(), maximo_en_vuelo_};

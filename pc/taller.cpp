@@ -19,7 +19,7 @@ taller::~taller() {
 
 unsigned taller::hilos_utiles() {
     unsigned n = std::thread::hardware_concurrency();
-    return std::clamp(n > 1 ? n - 1 : 1u, 1u, 8u);
+    return std::clamp(n > 1 ? n - 1 : 1u, 1u, 16u);
 }
 
 void taller::encarga(std::function<void()> trabajo) {

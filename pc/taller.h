@@ -23,7 +23,7 @@ class taller {
     void encarga(std::function<void()> trabajo);
     void espera();  // until every job handed in has ended
 
-    // The threads a pool of this machine should have: one less than its cores, from 1 to 8.
+    // The threads a pool of this machine should have: one less than its cores, from 1 to 16.
     static unsigned hilos_utiles();
 
   private:

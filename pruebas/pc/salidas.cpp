@@ -50,31 +50,42 @@ gif_leido lee_gif(const std::string& ruta) {
     return r;
 }
 
+// However long a still picture, the frames add up to the run, and none is shorter than 2/100 s,
+// the least that browsers show as written.
 TEST(Grabacion, UnaImagenQuietaDuraLoQueLaPartida) {
-    aux_pc::directorio_temporal dir;
-    std::string error;
-    auto g = pc::crea_grabacion(dir / "quieta.gif", 0, 1 << 30, error);
-    ASSERT_TRUE(g) << error;
-    cuadro_prueba a(320, 200, 7), b(320, 200, 9);
-    constexpr int64_t ultimo = 100000;  // some 1427 s, over twice what one frame's delay holds
-    for (int64_t k = 0; k <= ultimo; ++k) {
-        pc::cuadro& c = k < 10 ? a.c : b.c;
-        c.refresco = k;
-        c.cambiado = k == 0 || k == 10;
-        ASSERT_TRUE(g->toma_cuadro(c)) << g->error();
+    auto cs = [](int64_t k) { return pc::momento_refresco(k) / 10000000; };
+    // Some 1427 s, over twice what a frame's delay holds; and a still picture from refresh 10
+    // that lasts one hundredth more than a delay holds.
+    int64_t justo = 10;
+    while (cs(justo + 1) - cs(10) < 65536) ++justo;
+    ASSERT_EQ(cs(justo + 1) - cs(10), 65536);
+    for (int64_t ultimo : {int64_t(100000), justo}) {
+        SCOPED_TRACE(ultimo);
+        aux_pc::directorio_temporal dir;
+        std::string error;
+        auto g = pc::crea_grabacion(dir / "quieta.gif", 0, 1 << 30, error);
+        ASSERT_TRUE(g) << error;
+        cuadro_prueba a(320, 200, 7), b(320, 200, 9);
+        for (int64_t k = 0; k <= ultimo; ++k) {
+            pc::cuadro& c = k < 10 ? a.c : b.c;
+            c.refresco = k;
+            c.cambiado = k == 0 || k == 10;
+            ASSERT_TRUE(g->toma_cuadro(c)) << g->error();
+        }
+        ASSERT_TRUE(g->termina()) << g->error();
+        gif_leido r = lee_gif(dir / "quieta.gif");
+        ASSERT_GE(r.retardos.size(), 3u);
+        int64_t total = 0;
+        for (int d : r.retardos) {
+            EXPECT_LE(d, 65535);
+            EXPECT_GE(d, 2);
+            total += d;
+        }
+        EXPECT_EQ(total, cs(ultimo + 1));
+        EXPECT_EQ(r.tamanos[0], std::make_pair(320, 200));
+        EXPECT_EQ(r.tamanos[1], std::make_pair(320, 200));
+        EXPECT_EQ(r.tamanos.back(), std::make_pair(1, 1)) << "the rest is carried by one pixel";
     }
-    ASSERT_TRUE(g->termina()) << g->error();
-    gif_leido r = lee_gif(dir / "quieta.gif");
-    ASSERT_GE(r.retardos.size(), 4u);
-    int64_t total = 0;
-    for (int d : r.retardos) {
-        EXPECT_LE(d, 65535);
-        total += d;
-    }
-    EXPECT_EQ(total, pc::momento_refresco(ultimo + 1) / 10000000);
-    EXPECT_EQ(r.tamanos[0], std::make_pair(320, 200));
-    EXPECT_EQ(r.tamanos[1], std::make_pair(320, 200));
-    EXPECT_EQ(r.tamanos.back(), std::make_pair(1, 1)) << "the rest is carried by one pixel";
 }
 
 TEST(Grabacion, OtroTamanoSeEscalaAlDelPrimerCuadro) {
