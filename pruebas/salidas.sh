@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The outputs (--capture, --record, --wav) whatever way a run ends: refused at the start, a
 # write that fails (a file size limit standing in for a full disk, a capture whose name is a
-# directory), Esc, --frames, SIGINT and SIGTERM. For each: the status, the message, no
-# temporary file left, and every output there is complete (parsed back). The signal rows run
-# brol1 in a window, in real time, so that they need a display (./check starts Xvfb).
+# directory), Esc, --frames, SIGINT, SIGTERM and the window's close button. For each: the
+# status, the message, no temporary file left, and every output there is complete (parsed
+# back). The signal and close rows run brol1 in a window, in real time, so that they need a
+# display (./check starts Xvfb).
 # Usage: salidas.sh BIN DATA
 set -u
 bin=$(cd "$1" && pwd)
@@ -120,32 +121,42 @@ fi
 # A recording with no frame is no GIF.
 caso sin-cuadros gif 124 "no refresh was recorded" no $sin -- --frames 0
 
-# SIGINT and SIGTERM end a run in a window as if it stopped there: every output finished.
+# SIGINT and SIGTERM end a run in a window as if it stopped there, and so does closing the
+# window, with status 0: every output finished.
 if [ -n "${DISPLAY:-}" ]; then
-    for senal in INT TERM; do
-        dir=$tmp/senal-$senal
+    for fin in INT TERM cierre; do
+        dir=$tmp/fin-$fin
         mkdir -p "$dir/capturas"
         (cd "$dir" && exec "$bin/brol1" --data "$datos" --keys "$tmp/al_nivel.teclas" \
             --capture capturas --capture-range 0:400 --record salida.gif --wav salida.wav \
             > /dev/null 2> "$dir/error") &
         pid=$!
         sleep 3
-        kill -"$senal" "$pid"
+        if [ "$fin" = cierre ]; then
+            esperado=0
+            ventana=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+            /usr/bin/python3 "$(dirname "$0")/ventana/cierra_ventana.py" "$ventana" ||
+                falla "cierre: the window '$ventana' could not be asked to close"
+        else
+            esperado=$((128 + $(kill -l "$fin")))
+            kill -"$fin" "$pid"
+        fi
+        for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && { falla "$fin: still running after 20 s"; kill -9 "$pid"; }
         wait "$pid"
         estado=$?
-        esperado=$((128 + $(kill -l "$senal")))
-        [ "$estado" -eq "$esperado" ] || falla "SIG$senal: status $estado, not $esperado: $(cat "$dir/error")"
+        [ "$estado" -eq "$esperado" ] || falla "$fin: status $estado, not $esperado: $(cat "$dir/error")"
         for tipo in capture gif wav; do
             objetivo=$dir/capturas
             [ "$tipo" = gif ] && objetivo=$dir/salida.gif
             [ "$tipo" = wav ] && objetivo=$dir/salida.wav
-            [ -e "$objetivo" ] || falla "SIG$senal: no $tipo output"
-            error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "SIG$senal: $tipo: $error"
+            [ -e "$objetivo" ] || falla "$fin: no $tipo output"
+            error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "$fin: $tipo: $error"
         done
-        [ -n "$(ls "$dir/capturas")" ] || falla "SIG$senal: no capture was written"
+        [ -n "$(ls "$dir/capturas")" ] || falla "$fin: no capture was written"
     done
 else
-    echo "no X display: the signal rows were not run"
+    echo "no X display: the signal and close rows were not run"
 fi
 
 [ "$fallos" -eq 0 ] && echo "all output checks passed"
