@@ -25,6 +25,27 @@ abre() {
 # closing elsewhere on the display can hide it from its search): a failed picture, not a hang.
 foto() { timeout 20 import -window "$ventana" "$1"; }
 
+# hasta COMMAND...: runs the command until it succeeds, for 20 s at most, so that a busy host
+# has the time to draw or to resize.
+hasta() {
+    for _ in $(seq 40); do
+        "$@" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
+# foto_cuando FILE TEST...: screenshots until TEST (a command given FILE last) passes, for 20 s
+# at most; the last one stays in FILE.
+foto_cuando() {
+    local fichero=$1; shift
+    for _ in $(seq 40); do
+        foto "$fichero" && "$@" "$fichero" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 # Sends a key to the window (through XTEST, as a person would type it).
 tecla() {
     xdotool windowfocus --sync "$ventana"

@@ -3,9 +3,15 @@
 # rectangle, in the colours that the DAC was given.
 source "$(dirname "$0")/comun.sh"
 
+# Whether a screenshot has the window's size and red at its centre: drawn.
+dibujada() {
+    [ "$(convert "$1" -format '%w %h %[pixel:p{480,360}]' info:)" = "960 720 srgb(255,0,0)" ]
+}
+# Whether the picture stands 4:3 and centred in a window of 1280 x 720.
+centrada() { [ "$(convert "$1" -trim -format '%w %h %X %Y' info:)" = "960 720 +160 +0" ]; }
+
 abre muestra_colores --scale 3
-sleep 1
-foto "$tmp/a.png"
+foto_cuando "$tmp/a.png" dibujada
 read -r ancho alto <<< "$(convert "$tmp/a.png" -format '%w %h' info:)"
 [ "$ancho $alto" = "960 720" ] || falla "the window is $ancho x $alto, not 960 x 720"
 # The picture fills it: green border at the corners, red inside.
@@ -26,8 +32,7 @@ fila_roja=$(convert "$tmp/a.png" -format '%[pixel:p{480,37}]' info:)
 
 # A wider window: the picture stays 4:3, centred between black bars.
 xdotool windowmove "$ventana" 0 0 windowsize "$ventana" 1280 720
-sleep 1
-foto "$tmp/b.png"
+foto_cuando "$tmp/b.png" centrada
 caja=$(convert "$tmp/b.png" -trim -format '%w %h %X %Y' info:)
 [ "$caja" = "960 720 +160 +0" ] || falla "in a 1280 x 720 window the picture is at $caja"
 

@@ -12,6 +12,9 @@ mkdir "$tmp/vacia"
 cd "$tmp/vacia"
 
 titulo() { xdotool getwindowname "$ventana"; }
+es_titulo() { [ "$(titulo)" = "$1" ]; }
+tamano() { xdotool getwindowgeometry "$ventana" | sed -n 's/.*Geometry: //p'; }
+es_tamano() { [ "$(tamano)" = "$1" ]; }
 # Whether the program has ended within a number of tenths of a second.
 acaba_en() {
     for _ in $(seq "$1"); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
@@ -20,9 +23,9 @@ acaba_en() {
 
 for fin in tecla clic; do
     abre brol2 --data .
+    hasta es_titulo "brol2 - Pulsa una tecla para cerrar" || falla "$fin: the title is '$(titulo)'"
     sleep 1
     kill -0 "$pid" 2>/dev/null || falla "$fin: the window closed with the message"
-    [[ "$(titulo)" == "brol2 - Pulsa una tecla para cerrar" ]] || falla "$fin: the title is '$(titulo)'"
     foto "$tmp/mensaje.png"
     claro=$(convert "$tmp/mensaje.png" -crop 480x40+0+0 -format '%[fx:int(1000*mean)]' info:)
     [ "$claro" -gt 10 ] || falla "$fin: no message on the screen (brightness $claro)"
@@ -84,13 +87,9 @@ evilwm -fn fixed > /dev/null 2>&1 &
 gestor=$!
 sleep 0.5
 abre brol2 --data "$datos" --fullscreen --scale 2
-sleep 1
-[ "$(xdotool getwindowgeometry "$ventana" | sed -n 's/.*Geometry: //p')" = 1024x768 ] ||
-    falla "--fullscreen under a window manager: $(xdotool getwindowgeometry "$ventana")"
+hasta es_tamano 1024x768 || falla "--fullscreen under a window manager: $(tamano)"
 xdotool windowfocus --sync "$ventana" key alt+Return
-sleep 1
-[ "$(xdotool getwindowgeometry "$ventana" | sed -n 's/.*Geometry: //p')" = 640x480 ] ||
-    falla "Alt+Enter did not bring the window back: $(xdotool getwindowgeometry "$ventana")"
+hasta es_tamano 640x480 || falla "Alt+Enter did not bring the window back: $(tamano)"
 xdotool windowfocus --sync "$ventana" key ctrl+q
 espera_fin || falla "under a window manager: status $?"
 grep -q "window manager" "$tmp/salida" && falla "under a window manager: $(cat "$tmp/salida")"
