@@ -7,8 +7,9 @@ paquetes_web=(emscripten node-acorn python3 python3-pil)
 # For the page's tests (./check): Debian's Chromium, which Playwright drives.
 paquetes_prueba_web=(chromium)
 
-# compila_web: the native build first (the web build takes its font and data files), then the
-# web build in build-web/, whose folder pagina/ is the whole page.
+# compila_web [-DNAME=VALUE...]: the native build first (the web build takes its font and data
+# files), then the web build in build-web/, whose folder pagina/ is the whole page, configured
+# again when an option given differs from what it has.
 compila_web() {
     instala_dependencias "${paquetes_programas[@]}" "${paquetes_web[@]}"
     compila_programas
@@ -20,6 +21,7 @@ compila_web() {
         emcmake cmake -S . -B build-web -DBROL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
             > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
     fi
+    [ $# -eq 0 ] || configura build-web "$@"
     cmake --build build-web -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 source herramientas/comun.sh
 source web/comun.sh
 
-compila_web
+compila_web -DBROL_WERROR=ON
 instala_dependencias "${paquetes_prueba_web[@]}"
 # Debian's npm, unless the node on the PATH brings its own.
 command -v npm > /dev/null || instala_dependencias npm
