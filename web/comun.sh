@@ -18,7 +18,7 @@ compila_web() {
     export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     if [ ! -f build-web/CMakeCache.txt ]; then
         mkdir -p build-web
-        emcmake cmake -S . -B build-web -DBROL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+        emcmake cmake -S . -B build-web -DBROL_WEB=ON -DCMAKE_BUILD_TYPE=Release "$@" \
             > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
     fi
     [ $# -eq 0 ] || configura build-web "$@"
