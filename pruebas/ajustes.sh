@@ -3,13 +3,9 @@
 # line over the file, --print-config read back as a file giving the same settings, and
 # --save-config writing them whole where the file goes, and nothing else written.
 # Usage: ajustes.sh BIN
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
 prog=$bin/funde_texto
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 export XDG_CONFIG_HOME=$tmp/config HOME=$tmp/casa
 mkdir -p "$HOME"
 
@@ -85,5 +81,4 @@ grep -qx "scale = 4" "$XDG_CONFIG_HOME/brol/brol.conf" || falla "--save-config d
 "$prog" --config "$tmp/guardado/a/b.conf" --volume 3 --save-config 2>/dev/null &&
     grep -qx "volume = 3" "$tmp/guardado/a/b.conf" || falla "--save-config to --config's file"
 
-[ "$fallos" -eq 0 ] && echo "all settings checks passed"
-exit $((fallos > 0))
+termina "settings checks"

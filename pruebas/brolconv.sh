@@ -516,5 +516,4 @@ for palabra in pcx2png png2pcx rub2png png2rub "--palette" "low 2 bits" "c >> 2"
     [[ "$ayuda_texto" == *"$palabra"* ]] || falla "--help does not mention '$palabra'"
 done
 
-[ "$fallos" -eq 0 ] && echo "all brolconv checks passed"
-exit $((fallos > 0))
+termina "brolconv checks"

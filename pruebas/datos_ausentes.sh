@@ -7,13 +7,9 @@
 # standard error that names the file, the directory it was looked for in, why that one, and
 # --data; on a terminal that line starts a line of its own.
 # Usage: datos_ausentes.sh BIN DATA
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
 datos=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 
 printf '2 enter down\n4 enter up\n' > "$tmp/intro.teclas"
 # A folder with none of the data; programs with no data beside them; an installed tree and a
@@ -91,5 +87,4 @@ grep -q $'No se puede abrir el fichero pres1.pcx\r$' "$tmp/terminal" &&
     grep -q "^brol1: pres1.pcx is not in $tmp/vacio," "$tmp/terminal" ||
     falla "on a terminal: $(cat -A "$tmp/terminal" | tail -n 2)"
 
-[ "$fallos" -eq 0 ] && echo "all data directory checks passed"
-exit $((fallos > 0))
+termina "data directory checks"

@@ -2,13 +2,9 @@
 # cmake --install into a temporary prefix, the prefix then moved elsewhere: the installed tree
 # is complete and its programs, run from /, find their data where it now is.
 # Usage: instalacion.sh BUILD VERSION
-set -u
+source "$(dirname "$0")/comun.sh"
 compilacion=$(cd "$1" && pwd)
 version=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 source "$(dirname "$0")/comun_instalado.sh"
 
 cmake --install "$compilacion" --prefix "$tmp/prefijo" > "$tmp/instalacion.log" 2>&1 ||
@@ -17,5 +13,4 @@ mkdir "$tmp/otro"
 mv "$tmp/prefijo" "$tmp/otro/sitio"
 comprueba_instalado "$tmp/otro/sitio" bin "$compilacion" "$version"
 
-[ "$fallos" -eq 0 ] && echo "all install checks passed"
-exit $((fallos > 0))
+termina "install checks"

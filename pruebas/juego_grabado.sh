@@ -5,13 +5,9 @@
 # that ends by itself leaves its last screen in the captures (brol2's text mode after Ctrl+Q),
 # and a run stopped by --frames gains no frame.
 # Usage: juego_grabado.sh BIN DATA
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
 datos=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 cd "$datos"
 
 # The refresh before which the program ended, from the recording's last comment.
@@ -64,5 +60,4 @@ k=$(fin_de "$tmp/brol1.grabadas")
     > /dev/null 2>&1
 [ "$(tamano "$tmp/d/$(printf %06d "$k").png")" = 640x400 ] || falla "brol1's last screen is not in its captures"
 
-[ "$fallos" -eq 0 ] && echo "all recorded play checks passed"
-exit $((fallos > 0))
+termina "recorded play checks"

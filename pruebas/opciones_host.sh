@@ -2,14 +2,10 @@
 # Host options of a whole program: refusals with exit status 2 and a message that names the
 # culprit, the refresh limit's status 124, and captures that come out the same every run.
 # Arguments: the programs' folder and the project's version.
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
 version=$2
 prog=$bin/funde_texto
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 
 # Each refusal: the arguments, then a piece of text the message must contain.
 rechaza() {
@@ -113,5 +109,4 @@ salida=$("$prog" --headless --data "$tmp" --frames 5 --stats 2>&1 >/dev/null)
 # The console text reaches standard output as UTF-8.
 "$prog" --headless --frames 3 | grep -q "¡Hola!" || falla "no UTF-8 text on standard output"
 
-[ "$fallos" -eq 0 ] && echo "all host option checks passed"
-exit $(( fallos > 0 ))
+termina "host option checks"

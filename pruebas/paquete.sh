@@ -4,13 +4,9 @@
 # by root; unpacked into a temporary root, its programs run from there and find their data
 # (comprueba_instalado); lintian finds no error (its other tags are printed).
 # Usage: paquete.sh FILE.deb BUILD (the build it was made from)
-set -u
+source "$(dirname "$0")/comun.sh"
 deb=$(realpath "$1")
 compilacion=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 source "$(dirname "$0")/comun_instalado.sh"
 
 version=$(dpkg-deb -f "$deb" Version)
@@ -36,5 +32,4 @@ lintian --allow-root --pedantic "$deb" > "$tmp/lintian" 2>&1
 sed 's/^/lintian: /' "$tmp/lintian"
 grep -q "^E: " "$tmp/lintian" && falla "lintian found errors"
 
-[ "$fallos" -eq 0 ] && echo "all package checks passed"
-exit $((fallos > 0))
+termina "package checks"

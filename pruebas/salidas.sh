@@ -6,13 +6,9 @@
 # back). The signal and close rows run brol1 in a window, in real time, so that they need a
 # display (./check starts Xvfb).
 # Usage: salidas.sh BIN DATA
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
 datos=$(cd "$2" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 
 # Past the title (Enter), into the level, and Esc there: brol1 fades out and ends with 0.
 printf '2 enter down\n4 enter up\n' > "$tmp/al_nivel.teclas"
@@ -159,5 +155,4 @@ else
     echo "no X display: the signal and close rows were not run"
 fi
 
-[ "$fallos" -eq 0 ] && echo "all output checks passed"
-exit $((fallos > 0))
+termina "output checks"

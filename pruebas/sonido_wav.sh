@@ -2,12 +2,8 @@
 # The library's sound effects as WAV files, made by efectos headless with --wav: their length,
 # the frequency of their tone over time, silence after nosound, and no edge sharper than a
 # band-limited step. Also efectos' refusals and --wav's file handling.
-set -u
+source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fallos=0
-falla() { echo "FAIL: $*"; fallos=$((fallos + 1)); }
 
 # A missing or bad effect number: the usage, status 2.
 for malo in "" 0 5 x 12 --headless; do
@@ -197,5 +193,4 @@ for n in range(1, 5):
 sys.exit(1 if fallos else 0)
 PY
 
-[ "$fallos" -eq 0 ] && echo "all sound checks passed"
-exit $(( fallos > 0 ))
+termina "sound checks"
