@@ -8,6 +8,8 @@
 // into the samples wherever between two of them it falls: an edge makes no click however the
 // divisor changes. A square wave too fast to hear is drawn at its mean level instead, with a
 // step where that changes, so a high divisor costs nothing for its many edges.
+#include "pc/altavoz.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -9,12 +9,14 @@
 #include <stdexcept>
 
 #include "pc/ajustes.h"
+#include "pc/altavoz.h"
 #include "pc/directorio_datos.h"
 #include "pc/fichero_salida.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
+#include "pc/vga.h"
 #include "pc/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/captura.h"

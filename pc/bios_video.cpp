@@ -3,6 +3,7 @@
 
 #include "pc/fuente.h"
 #include "pc/maquina.h"
+#include "pc/vga.h"
 
 namespace pc {
 

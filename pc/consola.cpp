@@ -6,6 +6,7 @@
 
 #include "pc/cp437.h"
 #include "pc/maquina.h"
+#include "pc/vga.h"
 
 namespace pc {
 

@@ -1,6 +1,14 @@
 // The machine's devices, installed in this order at every start: a new device is its own
-// files and one line here.
+// header and source (named in pc/CMakeLists.txt), and its include and one line here. The rest
+// of the machine sees a device only where it includes the device's header.
+#include "pc/altavoz.h"
 #include "pc/maquina.h"
+#include "pc/pic.h"
+#include "pc/puerto_b.h"
+#include "pc/raton.h"
+#include "pc/teclado.h"
+#include "pc/vga.h"
+#include "pc/xms.h"
 
 namespace pc {
 

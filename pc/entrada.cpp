@@ -1,6 +1,8 @@
 // The keys and the mouse reaching the machine, from the key script or the host: each goes to
 // its device, and what changes the device's state is written down for --record-keys.
 #include "pc/maquina.h"
+#include "pc/raton.h"
+#include "pc/teclado.h"
 
 namespace pc {
 

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "pc/pic.h"
+#include "pc/teclado.h"
+#include "pc/vga.h"
+
 namespace pc {
 
 namespace {

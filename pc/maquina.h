@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "pc/altavoz.h"
 #include "pc/anfitrion.h"
 #include "pc/configuracion.h"
 #include "pc/datos_bios.h"
 #include "pc/dispositivo.h"
 #include "pc/pc.h"
-#include "pc/pic.h"
-#include "pc/puerto_b.h"
-#include "pc/raton.h"
 #include "pc/registro_teclas.h"
-#include "pc/teclado.h"
-#include "pc/vga.h"
-#include "pc/xms.h"
 
 namespace pc {
 

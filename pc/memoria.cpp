@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "pc/maquina.h"
+#include "pc/pic.h"
+#include "pc/vga.h"
 
 namespace pc {
 

@@ -1,6 +1,9 @@
 // The interrupt controller: a device raises its line, the processor takes the highest one not
 // masked while none is in service, and the handler ends it with a non-specific EOI.
+#include "pc/pic.h"
+
 #include "pc/maquina.h"
+#include "pc/teclado.h"
 
 namespace pc {
 

@@ -1,6 +1,9 @@
 // Port 0x61 keeps what was last written; bits 0 and 1 go to the speaker. The keyboard's
 // acknowledge (bit 7 pulsed high, as a key-state handler does) needs nothing more here: the
 // controller hands on its next byte at the end of interrupt.
+#include "pc/puerto_b.h"
+
+#include "pc/altavoz.h"
 #include "pc/maquina.h"
 
 namespace pc {

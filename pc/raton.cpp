@@ -2,9 +2,12 @@
 // in the driver's usual units for the 320 x 200 mode (x 0-639, y 0-199), and a cursor that it
 // draws when shown, with the shape and hot spot of function 9. The cursor is laid over the
 // picture as it is scanned out, so it never stands in the frame buffer that programs read.
+#include "pc/raton.h"
+
 #include <algorithm>
 
 #include "pc/maquina.h"
+#include "pc/vga.h"
 
 namespace pc {
 

@@ -1,8 +1,10 @@
 // The virtual clock and the display refresh that everything else is timed against.
 #include <algorithm>
 
+#include "pc/altavoz.h"
 #include "pc/fichero_salida.h"
 #include "pc/maquina.h"
+#include "pc/pic.h"
 
 namespace pc {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pc/maquina.h"
+#include "pc/vga.h"
 
 namespace pc {
 

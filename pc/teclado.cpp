@@ -1,7 +1,10 @@
 // The keyboard and the keyboard BIOS: the keyboard's typematic repeat, the controller at ports
 // 0x60 and 0x64, the BIOS's interrupt 9 handler with its shift states and key buffer,
 // INT 16h, and DOS's kbhit and getch over them.
+#include "pc/teclado.h"
+
 #include "pc/maquina.h"
+#include "pc/pic.h"
 
 namespace pc {
 

@@ -1,9 +1,12 @@
 // The VGA: the DAC and its ports, the display timing seen at the input status port, mode sets
 // with their default palettes, and the scan-out of each refresh through the DAC.
+#include "pc/vga.h"
+
 #include <cstring>
 
 #include "pc/fuente.h"
 #include "pc/maquina.h"
+#include "pc/raton.h"
 
 namespace pc {
 

@@ -7,6 +7,7 @@
 
 #include "pc/anfitrion.h"
 #include "pc/dispositivo.h"
+#include "pc/pc.h"
 
 namespace pc {
 

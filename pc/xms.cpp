@@ -1,8 +1,11 @@
 // The XMS driver: found through INT 2Fh, entered by a far call. Its blocks live outside
 // conventional memory; it refuses what a real driver refuses, and a refused move writes nothing.
+#include "pc/xms.h"
+
 #include <cstring>
 
 #include "pc/maquina.h"
+#include "pc/vga.h"
 
 namespace pc {
 

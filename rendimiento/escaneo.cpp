@@ -12,6 +12,7 @@
 
 #include "pc/maquina.h"
 #include "pc/ventana/escalado.h"
+#include "pc/vga.h"
 #include "razones.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graficos/graficos.h"
+#include "pc/altavoz.h"
 #include "pc/maquina.h"
 #include "razones.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "partida.h"
+#include "pc/vga.h"
+#include "pc/xms.h"
 
 namespace {
 

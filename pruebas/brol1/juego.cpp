@@ -6,6 +6,8 @@
 
 #include "graficos/graficos.h"
 #include "partida.h"
+#include "pc/vga.h"
+#include "pc/xms.h"
 
 namespace {
 

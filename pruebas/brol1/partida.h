@@ -15,6 +15,7 @@
 #include "brol1/brol1.h"
 #include "pc/maquina.h"
 #include "pc/opciones.h"
+#include "pc/vga.h"
 
 struct pulsacion {
     int64_t refresco;  // from the level's first refresh, or from the start if `absoluta`

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/pic.h"
+#include "pc/puerto_b.h"
+#include "pc/teclado.h"
 
 namespace {
 

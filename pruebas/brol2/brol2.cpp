@@ -7,6 +7,7 @@
 #include "ficheros_prueba.h"
 #include "maquina_prueba.h"
 #include "pc/opciones.h"
+#include "pc/vga.h"
 
 namespace {
 

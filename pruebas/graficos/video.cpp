@@ -5,6 +5,7 @@
 
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
+#include "pc/vga.h"
 
 namespace {
 

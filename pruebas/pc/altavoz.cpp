@@ -1,5 +1,7 @@
 // The speaker: sound and nosound at the ports, channel 2's count, and the sound the chip
 // makes as the host hears it, sample by sample.
+#include "pc/altavoz.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/puerto_b.h"
 
 namespace {
 

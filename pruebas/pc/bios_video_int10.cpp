@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/vga.h"
 
 namespace {
 

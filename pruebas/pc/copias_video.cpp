@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/teclado.h"
+#include "pc/vga.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "maquina_prueba.h"
 #include "pc/captura.h"
+#include "pc/vga.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/vga.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/teclado.h"
 
 namespace {
 
