@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -128,11 +129,16 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
         error = ruta + " is not a directory";
         return false;
     }
-    fichero_salida prueba;
-    if (!prueba.abre(ruta + "/.brol-prueba", error)) {
-        error = "cannot write in " + ruta + ": " + error.substr(error.rfind(": ") + 2);
+    // A file of a fresh name, made with O_EXCL as the captures' temporary files are: nothing
+    // that stands in the directory is followed or touched.
+    std::string prueba = ruta + "/.brol-prueba.XXXXXX";
+    int fd = mkstemp(prueba.data());
+    if (fd < 0) {
+        error = "cannot write in " + ruta + ": " + std::strerror(errno);
         return false;
     }
+    close(fd);
+    unlink(prueba.c_str());
     return true;
 }
 

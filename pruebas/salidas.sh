@@ -107,6 +107,20 @@ ln -s "$tmp/objetivo" "$tmp/enlace.wav"
 echo "keep me" > "$tmp/objetivo"
 caso enlace ninguno 2 "symbolic link" no $sin -- --wav "$tmp/enlace.wav" --frames 10
 [ "$(cat "$tmp/objetivo")" = "keep me" ] || falla "enlace: the link's target was written"
+# The capture folder's write probe takes a fresh name of its own: links to a file of the
+# user's at the names it might have used stay as they were, and so does the file.
+mkdir -p "$tmp/sonda/salida"
+echo "keep me" > "$tmp/sonda/mio"
+ln -s "$tmp/sonda/mio" "$tmp/sonda/salida/.escritura"
+ln -s "$tmp/sonda/mio" "$tmp/sonda/salida/.brol-prueba"
+(cd "$tmp/sonda" && "$bin/brol1" --headless --data "$datos" --capture salida --frames 3 \
+    > /dev/null 2>&1)
+[ $? -eq 124 ] || falla "sonda: the capture did not run"
+[ "$(cat "$tmp/sonda/mio")" = "keep me" ] || falla "sonda: the file behind the link was written"
+[ -L "$tmp/sonda/salida/.escritura" ] && [ -L "$tmp/sonda/salida/.brol-prueba" ] ||
+    falla "sonda: a link went"
+[ "$(ls -A "$tmp/sonda/salida" | tr '\n' ' ')" = ".brol-prueba .escritura 000000.png 000001.png 000002.png " ] ||
+    falla "sonda: the folder holds $(ls -A "$tmp/sonda/salida" | tr '\n' ' ')"
 mkfifo "$tmp/tuberia.wav"
 caso tuberia ninguno 2 "not a regular file" no $sin -- --wav "$tmp/tuberia.wav" --frames 10
 [ -p "$tmp/tuberia.wav" ] || falla "tuberia: the FIFO was replaced"
