@@ -16,7 +16,7 @@ void anade_palabra(bytes_gif& s, int v) {
 }
 
 // The strings coded since the last clear, by the code of a string's code followed by a byte:
-// an open-addressed table small enough to stay in the processor's near caches, each entry that
+// an open-addressed table of 64 KB, which stays in the processor's near caches, each entry that
 // key above its code. A code is never 4095, so all ones marks an empty entry.
 class diccionario {
   public:
@@ -77,7 +77,7 @@ uint8_t* codifica_lzw(const uint8_t* p, size_t n, int bits_min, diccionario& d, 
     bits_lzw bits(crudo);
     auto emite = [&](uint32_t codigo) {
         bits.pon(codigo, ancho);
-        if (proximo >= limite && codigo < 4096) limite = 1u << ++ancho;
+        if (proximo >= limite) limite = 1u << ++ancho;  // at most 12 bits: see codigo_lleno
     };
     emite(limpia);
     uint32_t actual = p[0];
