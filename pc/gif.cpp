@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace pc {
 
@@ -136,15 +137,18 @@ void anade_imagen_gif(bytes_gif& salida, int ancho, int alto, const uint8_t* pix
     salida.push_back(uint8_t(0x80 | (bits - 1)));  // a colour table of its own, not interlaced
     for (int i = 0; i < colores; ++i) salida.insert(salida.end(), paleta[i], paleta[i] + 3);
 
-    // Each thread keeps its table, left clear after each frame, and its buffer.
-    thread_local diccionario d;
+    // Each thread keeps its table, left clear after each frame, and its buffer. The table is
+    // on the heap: in thread-local storage its 64 KB would be taken from every thread's stack,
+    // and threads with small stacks (SDL's audio thread) could no longer start.
+    thread_local std::unique_ptr<diccionario> d;
     thread_local std::vector<uint8_t> crudo;
+    if (!d) d = std::make_unique<diccionario>();
     size_t n = size_t(ancho) * size_t(alto);
     // A code a pixel at most, one clear each time the table fills, and three more: 12 bits each.
     crudo.resize((n + n / 1024 + 4) * 3 / 2 + 8);
     int bits_min = bits < 2 ? 2 : bits;
     salida.push_back(uint8_t(bits_min));
-    size_t largo = size_t(codifica_lzw(pixeles, n, bits_min, d, crudo.data()) - crudo.data());
+    size_t largo = size_t(codifica_lzw(pixeles, n, bits_min, *d, crudo.data()) - crudo.data());
     // In blocks of 255 bytes at most, then an empty one.
     salida.reserve(salida.size() + largo + largo / 255 + 2);
     for (size_t i = 0; i < largo; i += 255) {
