@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cstring>
 #include <thread>
@@ -163,6 +164,25 @@ TEST(Gif, CadaImagenEmpiezaDeCero) {
     std::vector<imagen> leidas = lee_con_giflib(esperado);
     ASSERT_EQ(leidas.size(), imagenes.size());
     for (size_t i = 0; i < leidas.size(); ++i) EXPECT_EQ(leidas[i].pixeles, imagenes[i].pixeles);
+}
+
+// The writers' per-thread state is not thread-local storage of its own size, which every
+// thread would carry on its stack: a thread with a stack as small as SDL's audio thread's
+// (64 KB) still starts.
+TEST(Gif, UnHiloDePilaPequenaArranca) {
+    uint8_t paleta[2][3] = {};
+    const uint8_t cero = 0;
+    bytes b;
+    pc::anade_imagen_gif(b, 1, 1, &cero, 2, paleta, 2);  // this thread's state in use
+    pthread_attr_t atributos;
+    pthread_attr_init(&atributos);
+    ASSERT_EQ(pthread_attr_setstacksize(&atributos, 64 * 1024), 0);
+    pthread_t hilo;
+    int r = pthread_create(
+        &hilo, &atributos, [](void*) -> void* { return nullptr; }, nullptr);
+    pthread_attr_destroy(&atributos);
+    ASSERT_EQ(r, 0) << "a thread of 64 KB of stack did not start";
+    pthread_join(hilo, nullptr);
 }
 
 }  // namespace
