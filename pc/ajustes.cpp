@@ -21,7 +21,10 @@ std::string_view recorta(std::string_view s) {
 }
 
 std::string cita(std::string_view s) {
-    return "'" + std::string(s.substr(0, 80)) + (s.size() > 80 ? "...'" : "'");
+    std::string r(1, '\'');
+    r.append(s.substr(0, 80));
+    r += s.size() > 80 ? "...'" : "'";
+    return r;
 }
 
 // One setting of a fixed name: how it reads its value into the settings and writes it back.

@@ -92,9 +92,10 @@ constexpr opcion_host tabla[] = {
              o.conf.captura_desde = a;
              o.conf.captura_hasta = b;
          }},
-    texto<&configuracion::wav>("--wav", "FILE.wav",
-                               "write the speaker's sound as a WAV file (16-bit mono, 48 kHz; past 4 GB the run fails)",
-                               "--wav needs a file name"),
+    texto<&configuracion::wav>(
+        "--wav", "FILE.wav",
+        "write the speaker's sound as a WAV file (16-bit mono, 48 kHz; past 4 GB the run fails)",
+        "--wav needs a file name"),
     numero<&configuracion::convencional_kb>(
         "--conventional", "KB", "free conventional memory for the heap", 1, max_convencional_kb),
     numero<&configuracion::xms_kb>("--xms", "KB", "extended memory", 0, 65535),
@@ -170,7 +171,8 @@ std::string envuelve(std::string primera, const std::string& texto, size_t sangr
             linea.assign(sangria - 1, ' ');
             vacia = true;
         }
-        linea += " " + texto.substr(i, fin - i);
+        linea += ' ';
+        linea.append(texto, i, fin - i);
         vacia = false;
         i = fin + 1;
     }

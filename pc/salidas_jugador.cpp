@@ -35,7 +35,9 @@ std::string salidas_jugador::nombre_libre(const char* extension, int intento) co
     strftime(fecha, sizeof fecha, "%Y-%m-%d-%H-%M-%S", &local);
     std::string base = carpeta_ + "/" + programa_ + "-" + fecha;
     for (; intento < intentos; ++intento) {
-        std::string r = base + (intento ? "-" + std::to_string(intento + 1) : "") + extension;
+        std::string r = base;
+        if (intento) r.append("-").append(std::to_string(intento + 1));
+        r += extension;
         if (!existe(r)) return r;
     }
     return "";
@@ -111,7 +113,10 @@ std::string salidas_jugador::toma_sonido(const int16_t* muestras, size_t n) {
 std::string salidas_jugador::termina() {
     std::string r;
     if (gif_) r = termina(gif_, ruta_gif_, "GIF recording");
-    if (wav_) r += (r.empty() ? "" : "\n") + termina(wav_, ruta_wav_, "WAV recording");
+    if (wav_) {
+        if (!r.empty()) r += '\n';
+        r += termina(wav_, ruta_wav_, "WAV recording");
+    }
     return r;
 }
 
