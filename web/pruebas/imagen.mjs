@@ -3,14 +3,21 @@
 // from it: lit, coloured and white parts, the level, the ship and the beam.
 
 // The canvas's screenshot as `ancho` x `alto` samples, [r, g, b] each, taken at the middle of
-// each sample's place (where a pixel of the picture shows sharp).
+// each sample's place (where a pixel of the picture shows sharp). The screenshot has the
+// screen's own pixels: at CSS pixels a phone's canvas is barely larger than the picture, and
+// its pixels would be blends of their neighbours.
 const sesiones = new WeakMap();
 export async function muestras(pagina, ancho = 80, alto = 60) {
-    if (!sesiones.has(pagina)) sesiones.set(pagina, await pagina.context().newCDPSession(pagina));
+    if (!sesiones.has(pagina))
+        sesiones.set(pagina, {
+            cdp: await pagina.context().newCDPSession(pagina),
+            escala: await pagina.evaluate(() => devicePixelRatio),
+        });
+    const {cdp, escala} = sesiones.get(pagina);
     const caja = await pagina.locator('#lienzo').boundingBox();
-    const {data} = await sesiones.get(pagina).send(
+    const {data} = await cdp.send(
         'Page.captureScreenshot',
-        {format: 'png', clip: {...caja, scale: 1}, optimizeForSpeed: true});
+        {format: 'png', clip: {...caja, scale: escala}, optimizeForSpeed: true});
     const rgb = await pagina.evaluate(async ([datos, ancho, alto]) => {
         const bytes = Uint8Array.from(atob(datos), c => c.charCodeAt(0));
         const imagen = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
@@ -91,8 +98,9 @@ export function rayo(m, filas = 15) {
     return null;
 }
 
-// While `mientras` runs, where the beam shows in the pictures read (it shows for half of the
-// frames while fire is held).
+// While `mientras` runs, where the beam shows in the pictures read. While fire is held it
+// shows for 5 frames of every 11, so the pictures are read at random moments: at a steady pace
+// they could keep falling in the frames without it.
 export async function busca_rayo(pagina, mientras) {
     const vistos = [];
     let sigue = true;
@@ -100,6 +108,7 @@ export async function busca_rayo(pagina, mientras) {
         while (sigue) {
             const r = rayo(await muestras(pagina, 320, 200));
             if (r) vistos.push(r);
+            await new Promise(hecho => setTimeout(hecho, Math.random() * 160));
         }
     })();
     try {
