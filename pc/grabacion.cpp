@@ -40,15 +40,6 @@ struct imagen {
 const uint8_t* escala(const imagen& im, int ancho, int alto, std::vector<uint8_t>& salida) {
     if (im.ancho == ancho && im.alto == alto) return nullptr;
     salida.resize(size_t(ancho) * size_t(alto));
-    if (ancho == 2 * im.ancho && alto == 2 * im.alto) {  // mode 19 in a text recording
-        for (int y = 0; y < im.alto; ++y) {
-            const uint8_t* fila = im.indices.data() + size_t(y) * size_t(im.ancho);
-            uint8_t* destino = &salida[size_t(2 * y) * size_t(ancho)];
-            for (int x = 0; x < im.ancho; ++x) destino[2 * x] = destino[2 * x + 1] = fila[x];
-            std::copy(destino, destino + ancho, destino + ancho);
-        }
-        return salida.data();
-    }
     std::vector<int> columnas(static_cast<size_t>(ancho));
     for (int x = 0; x < ancho; ++x) columnas[size_t(x)] = x * im.ancho / ancho;
     for (int y = 0; y < alto; ++y) {
