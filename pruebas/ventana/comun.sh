@@ -37,13 +37,10 @@ hasta() {
 
 # foto_cuando FILE TEST...: screenshots until TEST (a command given FILE last) passes, for 20 s
 # at most; the last one stays in FILE.
-foto_cuando() {
+foto_cuando() { hasta foto_y_prueba "$@"; }
+foto_y_prueba() {
     local fichero=$1; shift
-    for _ in $(seq 40); do
-        foto "$fichero" && "$@" "$fichero" && return 0
-        sleep 0.5
-    done
-    return 1
+    foto "$fichero" && "$@" "$fichero"
 }
 
 # Sends a key to the window (through XTEST, as a person would type it).
