@@ -7,8 +7,8 @@
 #include <string>
 
 #include "herramientas/brolconv_ayuda.h"
-#include "pc/opciones.h"
-#include "pc/teclas.h"
+#include "pc/arranque/opciones.h"
+#include "pc/entradas/teclas.h"
 #include "pc/version.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // code set 1, made from the PC's table, so that the page and the machine name the same keys.
 #include <cstdio>
 
-#include "pc/teclas.h"
+#include "pc/entradas/teclas.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

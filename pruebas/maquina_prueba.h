@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 
 class MaquinaPrueba : public ::testing::Test {
   protected:

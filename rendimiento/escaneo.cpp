@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 #include "pc/ventana/escalado.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 #include "razones.h"
 
 namespace {

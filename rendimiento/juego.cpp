@@ -9,7 +9,7 @@
 
 #include "brol1/brol1.h"
 #include "graficos/graficos.h"
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 #include "razones.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graficos/graficos.h"
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 #include "razones.h"
 
 namespace {

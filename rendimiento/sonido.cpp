@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "graficos/graficos.h"
-#include "pc/altavoz.h"
-#include "pc/maquina.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/nucleo/maquina.h"
 #include "razones.h"
 
 namespace {

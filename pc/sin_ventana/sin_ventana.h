@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "pc/anfitrion.h"
+#include "pc/nucleo/anfitrion.h"
 
 namespace pc {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "pc/configuracion.h"
-#include "pc/teclas_unidas.h"
+#include "pc/arranque/configuracion.h"
+#include "pc/entradas/teclas_unidas.h"
 
 namespace pc {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "pc/teclas.h"
+#include "pc/entradas/teclas.h"
 
 namespace pc {
 

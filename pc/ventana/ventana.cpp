@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "pc/ajustes.h"
+#include "pc/arranque/ajustes.h"
 #include "pc/fichero_salida.h"
-#include "pc/salidas_jugador.h"
-#include "pc/teclas_unidas.h"
+#include "pc/salidas/salidas_jugador.h"
+#include "pc/entradas/teclas_unidas.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/mandos.h"

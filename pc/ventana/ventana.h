@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "pc/anfitrion.h"
-#include "pc/configuracion.h"
+#include "pc/nucleo/anfitrion.h"
+#include "pc/arranque/configuracion.h"
 
 namespace pc {
 

@@ -6,8 +6,8 @@
 
 #include "graficos/graficos.h"
 #include "partida.h"
-#include "pc/vga.h"
-#include "pc/xms.h"
+#include "pc/hardware/vga.h"
+#include "pc/controladores/xms.h"
 
 namespace {
 

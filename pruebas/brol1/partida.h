@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "brol1/brol1.h"
-#include "pc/maquina.h"
-#include "pc/opciones.h"
-#include "pc/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/arranque/opciones.h"
+#include "pc/hardware/vga.h"
 
 struct pulsacion {
     int64_t refresco;  // from the level's first refresh, or from the start if `absoluta`

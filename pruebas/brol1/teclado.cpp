@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/pic.h"
-#include "pc/puerto_b.h"
-#include "pc/teclado.h"
+#include "pc/hardware/pic.h"
+#include "pc/hardware/puerto_b.h"
+#include "pc/hardware/teclado.h"
 
 namespace {
 

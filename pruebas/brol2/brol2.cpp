@@ -6,8 +6,8 @@
 
 #include "ficheros_prueba.h"
 #include "maquina_prueba.h"
-#include "pc/opciones.h"
-#include "pc/vga.h"
+#include "pc/arranque/opciones.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "graficos/graficos.h"
 #include "graficos/rle_pcx.h"
 #include "objetivo.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 #include "pcx_referencia.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/guion.h"
+#include "pc/entradas/guion.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 
 // Writes the input where the machine's files are found; the caller runs the reader on
 // `nombre`. One machine serves every input, its heap emptied each time, since building a

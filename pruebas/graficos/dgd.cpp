@@ -9,7 +9,7 @@
 #include "ficheros_prueba.h"
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

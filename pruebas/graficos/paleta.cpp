@@ -8,7 +8,7 @@
 #endif
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

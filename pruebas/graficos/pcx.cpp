@@ -12,7 +12,7 @@
 #include "graficos/graficos.h"
 #include "graficos/rle_pcx.h"
 #include "maquina_prueba.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 #include "pcx_referencia.h"
 
 namespace {

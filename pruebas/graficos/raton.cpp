@@ -1,15 +1,15 @@
 // The mouse operations and the BIOS key read over the machine's drivers (brol2's build).
 #ifndef GRAFICOS_BROL1
 
-#include "pc/raton.h"
+#include "pc/controladores/raton.h"
 
 #include <vector>
 
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/opciones.h"
-#include "pc/teclado.h"
-#include "pc/vga.h"
+#include "pc/arranque/opciones.h"
+#include "pc/hardware/teclado.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

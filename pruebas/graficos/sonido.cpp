@@ -7,8 +7,8 @@
 
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/altavoz.h"
-#include "pc/puerto_b.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/hardware/puerto_b.h"
 
 namespace {
 

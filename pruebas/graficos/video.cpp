@@ -5,7 +5,7 @@
 
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "graficos/graficos.h"
 #include "graficos/interno.h"
 #include "maquina_prueba.h"
-#include "pc/vga.h"
-#include "pc/xms.h"
+#include "pc/hardware/vga.h"
+#include "pc/controladores/xms.h"
 
 namespace {
 

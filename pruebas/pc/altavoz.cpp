@@ -1,6 +1,6 @@
 // The speaker: sound and nosound at the ports, channel 2's count, and the sound the chip
 // makes as the host hears it, sample by sample.
-#include "pc/altavoz.h"
+#include "pc/hardware/altavoz.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/puerto_b.h"
+#include "pc/hardware/puerto_b.h"
 
 namespace {
 

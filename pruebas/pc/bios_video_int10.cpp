@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/vga.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

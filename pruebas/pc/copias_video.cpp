@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/teclado.h"
-#include "pc/vga.h"
+#include "pc/hardware/teclado.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

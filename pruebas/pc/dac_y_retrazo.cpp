@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/captura.h"
-#include "pc/vga.h"
+#include "pc/salidas/captura.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "auxiliares_pc.h"
 #include "maquina_prueba.h"
-#include "pc/captura.h"
+#include "pc/salidas/captura.h"
 #include "pc/ventana/escalado.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The GIF writer against giflib's encoder: the same pictures give the same bytes, from a flat
 // screen to noise that fills the code table again and again, and giflib reads them back.
-#include "pc/gif.h"
+#include "pc/salidas/gif.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

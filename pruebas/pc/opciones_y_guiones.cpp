@@ -9,7 +9,7 @@
 
 #include "auxiliares_pc.h"
 #include "maquina_prueba.h"
-#include "pc/opciones.h"
+#include "pc/arranque/opciones.h"
 
 namespace {
 

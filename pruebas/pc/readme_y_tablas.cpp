@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/opciones.h"
+#include "pc/arranque/opciones.h"
 
 namespace {
 

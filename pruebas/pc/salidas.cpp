@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "auxiliares_pc.h"
-#include "pc/grabacion.h"
-#include "pc/maquina.h"
-#include "pc/wav.h"
+#include "pc/salidas/grabacion.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/wav.h"
 
 namespace {
 

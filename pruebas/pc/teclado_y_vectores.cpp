@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/teclado.h"
+#include "pc/hardware/teclado.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "ficheros_prueba.h"
-#include "pc/captura.h"
-#include "pc/salidas_jugador.h"
-#include "pc/teclas_unidas.h"
+#include "pc/salidas/captura.h"
+#include "pc/salidas/salidas_jugador.h"
+#include "pc/entradas/teclas_unidas.h"
 
 namespace {
 

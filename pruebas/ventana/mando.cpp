@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "pc/maquina.h"
+#include "pc/nucleo/maquina.h"
 #include "pc/ventana/ventana.h"
 
 #if defined(MANDO_BROL1)

@@ -1,0 +1,242 @@
+#include "pc/arranque/ajustes.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/fichero_regular.h"
+#include "pc/fichero_salida.h"
+
+namespace pc {
+
+namespace {
+
+constexpr size_t max_fichero = 1 << 20;  // far more than every setting takes
+
+std::string_view recorta(std::string_view s) {
+    size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+    return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
+}
+
+std::string cita(std::string_view s) {
+    std::string r(1, '\'');
+    r.append(s.substr(0, 80));
+    r += s.size() > 80 ? "...'" : "'";
+    return r;
+}
+
+// One setting of a fixed name: how it reads its value into the settings and writes it back.
+struct ajuste {
+    const char* nombre;
+    const char* comentario;
+    bool (*lee)(configuracion& c, std::string_view valor, std::string& error);
+    std::string (*escribe)(const configuracion& c);
+};
+
+template <auto campo, int minimo, int maximo>
+constexpr ajuste numero(const char* nombre, const char* comentario) {
+    return {nombre, comentario,
+            [](configuracion& c, std::string_view v, std::string& error) {
+                int n = 0;
+                auto [fin, e] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (v.empty() || e != std::errc() || fin != v.data() + v.size() || n < minimo ||
+                    n > maximo)
+                    return error = cita(v) + " is not a number from " + std::to_string(minimo) +
+                                   " to " + std::to_string(maximo),
+                           false;
+                c.*campo = n;
+                return true;
+            },
+            [](const configuracion& c) { return std::to_string(c.*campo); }};
+}
+
+template <auto campo>
+constexpr ajuste si_no(const char* nombre, const char* comentario) {
+    return {nombre, comentario,
+            [](configuracion& c, std::string_view v, std::string& error) {
+                if (v == "yes" || v == "true" || v == "on") return c.*campo = true, true;
+                if (v == "no" || v == "false" || v == "off") return c.*campo = false, true;
+                return error = cita(v) + " is not yes or no", false;
+            },
+            [](const configuracion& c) { return std::string(c.*campo ? "yes" : "no"); }};
+}
+
+template <auto campo>
+constexpr ajuste texto(const char* nombre, const char* comentario) {
+    return {nombre, comentario,
+            [](configuracion& c, std::string_view v, std::string&) {
+                c.*campo = std::string(v);
+                return true;
+            },
+            [](const configuracion& c) { return c.*campo; }};
+}
+
+constexpr ajuste ajustes[] = {
+    numero<&configuracion::escala, 1, max_escala>("scale",
+                                                  "window size: N times 320 x 240, 1 to 16"),
+    si_no<&configuracion::pantalla_completa>("fullscreen",
+                                             "start in desktop fullscreen: yes or no"),
+    si_no<&configuracion::escalado_entero>("integer-scaling",
+                                           "whole multiples only, no filtering: yes or no"),
+    numero<&configuracion::volumen, 0, 100>("volume", "the sound's volume, 0 to 100"),
+    si_no<&configuracion::silencio>("mute", "start with the sound muted: yes or no"),
+    texto<&configuracion::carpeta_fotos>(
+        "screenshots",
+        "the folder of the hotkeys' screenshots and recordings; empty: $XDG_PICTURES_DIR/brol "
+        "or ~/Pictures/brol"),
+    si_no<&configuracion::pantalla_final>(
+        "end-screen", "keep the window with a fatal stop's message until a key: yes or no"),
+};
+
+const tecla_pc* tecla_o_nada(std::string_view v, bool& bien) {
+    bien = true;
+    if (v == "none") return nullptr;
+    const tecla_pc* t = busca_tecla_pc(v);
+    bien = t != nullptr;
+    return t;
+}
+
+// A setting of the form gamepad.BUTTON or map.KEY, whose value is a PC key or none.
+bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
+               std::string& error) {
+    bool bien;
+    const tecla_pc* t = tecla_o_nada(valor, bien);
+    if (!bien) return error = std::string(clave) + ": unknown key " + cita(valor), false;
+    if (clave.rfind("gamepad.", 0) == 0) {
+        std::string_view boton = clave.substr(8);
+        for (size_t i = 0; i < n_botones_mando; ++i)
+            if (boton == botones_mando[i]) return c.mando[i] = t, true;
+        return error = "unknown gamepad button " + cita(boton), false;
+    }
+    std::string_view nombre = clave.substr(4);
+    const tecla_pc* host = busca_tecla_pc(nombre);
+    if (!host) return error = std::string(clave) + ": unknown key " + cita(nombre), false;
+    for (auto& [de, a] : c.mapa_teclas)
+        if (de == host) return a = t, true;
+    c.mapa_teclas.push_back({host, t});
+    return true;
+}
+
+bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
+    linea = recorta(linea.substr(0, linea.find('#')));
+    if (linea.empty()) return true;
+    size_t igual = linea.find('=');
+    if (igual == std::string_view::npos)
+        return error = "expected 'key = value', got " + cita(linea), false;
+    std::string_view clave = recorta(linea.substr(0, igual)),
+                     valor = recorta(linea.substr(igual + 1));
+    if (clave.rfind("gamepad.", 0) == 0 || clave.rfind("map.", 0) == 0)
+        return lee_tecla(c, clave, valor, error);
+    for (const ajuste& a : ajustes) {
+        if (clave != a.nombre) continue;
+        if (a.lee(c, valor, error)) return true;
+        return error = std::string(a.nombre) + ": " + error, false;
+    }
+    return error = "unknown setting " + cita(clave), false;
+}
+
+std::string desde_casa(const char* variable, const char* bajo_casa, const char* final) {
+    const char* v = getenv(variable);
+    if (v && *v == '/') return std::string(v) + final;
+    const char* casa = getenv("HOME");
+    if (casa && *casa == '/') return std::string(casa) + bajo_casa + final;
+    return "";
+}
+
+}  // namespace
+
+mapa_mando mando_usual() {
+    mapa_mando m{};
+    auto pon = [&](const char* boton, const char* tecla) {
+        for (size_t i = 0; i < n_botones_mando; ++i)
+            if (!strcmp(botones_mando[i], boton)) m[i] = busca_tecla_pc(tecla);
+    };
+    for (const char* prefijo : {"dp", "stick"}) {
+        pon((std::string(prefijo) + "up").c_str(), "up");
+        pon((std::string(prefijo) + "down").c_str(), "down");
+        pon((std::string(prefijo) + "left").c_str(), "left");
+        pon((std::string(prefijo) + "right").c_str(), "right");
+    }
+    pon("a", "space");
+    pon("b", "enter");
+    pon("start", "enter");
+    pon("back", "esc");
+    return m;
+}
+
+std::string fichero_ajustes_usual() {
+    return desde_casa("XDG_CONFIG_HOME", "/.config", "/brol/brol.conf");
+}
+
+std::string carpeta_fotos_usual() {
+    std::string r = desde_casa("XDG_PICTURES_DIR", "/Pictures", "/brol");
+    return r.empty() ? "." : r;
+}
+
+bool lee_texto_ajustes(const std::string& texto, const std::string& nombre, configuracion& c,
+                       std::string& error) {
+    size_t numero = 1;
+    for (size_t i = 0; i <= texto.size(); ++numero) {
+        size_t fin = std::min(texto.find('\n', i), texto.size());
+        if (!lee_linea(c, std::string_view(texto).substr(i, fin - i), error))
+            return error = nombre + ":" + std::to_string(numero) + ": " + error, false;
+        i = fin + 1;
+    }
+    return true;
+}
+
+bool lee_ajustes(const std::string& ruta, bool opcional, configuracion& c, std::string& error) {
+    const char* que_es = nullptr;
+    FILE* f = abre_regular(ruta.c_str(), &que_es);
+    if (!f) {
+        if (opcional && errno == ENOENT) return true;
+        error = "--config: cannot read " + ruta + ": " + (que_es ? que_es : strerror(errno));
+        return false;
+    }
+    std::string texto(max_fichero + 1, '\0');
+    size_t n = fread(texto.data(), 1, texto.size(), f);
+    bool fallo = ferror(f);
+    fclose(f);
+    if (fallo) return error = "--config: cannot read " + ruta, false;
+    if (n > max_fichero) return error = "--config: " + ruta + " is more than 1 MiB", false;
+    texto.resize(n);
+    return lee_texto_ajustes(texto, ruta, c, error);
+}
+
+std::string texto_ajustes(const configuracion& c) {
+    std::string t =
+        "# brol's settings: 'key = value' lines, '#' starts a comment. The command line\n"
+        "# overrides them.\n";
+    for (const ajuste& a : ajustes) {
+        std::string valor = a.escribe(c);
+        t += std::string("\n# ") + a.comentario + "\n" + a.nombre + " =" +
+             (valor.empty() ? "" : " " + valor) + "\n";
+    }
+    auto nombre = [](const tecla_pc* k) { return k ? k->nombre : "none"; };
+    t += "\n# the gamepad's buttons and its left stick: each gives a PC key, or none\n";
+    for (size_t i = 0; i < n_botones_mando; ++i)
+        t += std::string("gamepad.") + botones_mando[i] + " = " + nombre(c.mando[i]) + "\n";
+    t += "\n# the key map: map.KEY = PCKEY makes the host's key in the place of KEY give PCKEY\n"
+         "# (or none), for keyboards whose keys stand elsewhere; keys use the key scripts' names\n";
+    if (c.mapa_teclas.empty()) t += "# map.z = y\n";
+    for (const auto& [de, a] : c.mapa_teclas)
+        t += std::string("map.") + de->nombre + " = " + nombre(a) + "\n";
+    return t;
+}
+
+bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string& error) {
+    size_t barra = ruta.rfind('/');
+    if (barra != std::string::npos && barra > 0 && !crea_carpeta(ruta.substr(0, barra), error))
+        return error = "--save-config: " + error, false;
+    std::string texto = texto_ajustes(c);
+    fichero_salida f;
+    if (!f.abre(ruta, error) || !f.escribe(texto.data(), texto.size()) || !f.termina(error)) {
+        if (error.empty()) error = f.fallo();
+        return error = "--save-config: " + error, false;
+    }
+    return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,86 @@
+#include "pc/arranque/directorio_datos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "pc/nucleo/maquina.h"
+
+namespace pc {
+
+namespace {
+
+// Where the data lies from the executable's folder: in the build, and once installed (CMake
+// gives both, from its layout of the build and of the installed tree).
+constexpr const char* junto_al_programa[] = {BROL_DATOS_COMPILACION, BROL_DATOS_INSTALADOS};
+
+// The folder of the running executable, links resolved, with its last '/'; empty if unknown.
+std::string carpeta_del_programa() {
+    char ruta[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", ruta, sizeof ruta);
+    if (n <= 0 || size_t(n) == sizeof ruta) return {};
+    std::string r(ruta, size_t(n));
+    return r.substr(0, r.rfind('/') + 1);
+}
+
+bool es_directorio(const std::string& ruta) {
+    struct stat s {};
+    return stat(ruta.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+}
+
+bool entra(const char* dir, const char* quien, std::string& error) {
+    if (chdir(dir) == 0) return true;
+    error = std::string(quien) + ": cannot enter " + dir + ": " + strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+bool entra_en_datos(const std::string& opcion, directorio_datos& d, std::string& error) {
+    if (!opcion.empty()) {
+        d.de = directorio_datos::opcion;
+        return entra(opcion.c_str(), "--data", error);
+    }
+    const char* variable = getenv("BROL_DATOS");
+    if (variable && *variable) {
+        d.de = directorio_datos::variable;
+        return entra(variable, "BROL_DATOS", error);
+    }
+    std::string carpeta = carpeta_del_programa();
+    if (!carpeta.empty()) {
+        for (const char* relativa : junto_al_programa) {
+            std::string dir = carpeta + relativa;
+            if (es_directorio(dir) && chdir(dir.c_str()) == 0) {
+                d.de = directorio_datos::programa;
+                return true;
+            }
+        }
+    }
+    d.de = directorio_datos::actual;
+    return true;
+}
+
+void avisa_fichero_ausente(const char* programa, const directorio_datos& d) {
+    const maquina& m = la_maquina();
+    if (m.fichero_ausente.empty()) return;
+    static const char* const de_donde[] = {
+        "the one --data names", "the one BROL_DATOS names", "the one that came with the program",
+        "the current one, as no data directory came with the program"};
+    char actual[PATH_MAX];
+    const char* dir = getcwd(actual, sizeof actual) ? actual : ".";
+    // The program's last words may not end their line: on a terminal, where both outputs
+    // meet, the hint begins a line of its own.
+    bool a_medias =
+        m.conf.eco && !m.salida.empty() && m.salida.back() != '\n' && isatty(1) && isatty(2);
+    fprintf(stderr,
+            "%s%s: %s is not in %s, the data directory (%s); name the directory that has the "
+            "program's files with --data DIR\n",
+            a_medias ? "\n" : "", programa, m.fichero_ausente.c_str(), dir, de_donde[d.de]);
+}
+
+}  // namespace pc

@@ -1,0 +1,100 @@
+// One line of a key script, parsed into its event.
+#include "pc/entradas/guion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "pc/entradas/teclas.h"
+
+namespace pc {
+
+namespace {
+
+bool espacio(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool cifras(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int64_t numero(std::string_view s) {
+    int64_t v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// At most 80 bytes of a line in a message, control bytes written as \xNN.
+std::string cita(std::string_view s) {
+    constexpr size_t maximo = 80;
+    std::string r;
+    for (char b : s.substr(0, maximo)) {
+        unsigned char c = static_cast<unsigned char>(b);
+        if (c < 0x20 || c == 0x7F) {
+            char h[8];
+            snprintf(h, sizeof h, "\\x%02x", c);
+            r += h;
+        } else {
+            r += char(c);
+        }
+    }
+    if (s.size() > maximo) r += "...";
+    return "'" + r + "'";
+}
+
+}  // namespace
+
+linea_guion lee_linea_guion(std::string_view linea, evento_guion& e, std::string& error) {
+    linea = linea.substr(0, linea.find('#'));
+    // Refresh, key, action (or x), y, and one more to say what is too much.
+    std::string_view campos[5];
+    size_t n = 0;
+    for (size_t i = 0; n < std::size(campos);) {
+        while (i < linea.size() && espacio(linea[i])) ++i;
+        if (i == linea.size()) break;
+        size_t desde = i;
+        while (i < linea.size() && !espacio(linea[i])) ++i;
+        campos[n++] = linea.substr(desde, i - desde);
+    }
+    if (n == 0) return linea_guion::vacia;
+    auto falla = [&](const std::string& que) {
+        error = que;
+        return linea_guion::mala;
+    };
+    if (n < 3) return falla("expected 'REFRESH KEY down|up', got " + cita(linea));
+    std::string_view refresco = campos[0], tecla = campos[1], accion = campos[2];
+    if (!cifras(refresco) || refresco.size() > 15)
+        return falla(cita(refresco) + " is not a refresh number");
+    e = evento_guion{};
+    e.refresco = numero(refresco);
+    if (tecla == "mouse") {
+        std::string_view y = campos[3];
+        if (n < 4 || !cifras(accion) || !cifras(y) || accion.size() > 4 || y.size() > 4)
+            return falla("expected 'REFRESH mouse X Y', got " + cita(linea));
+        if (n > 4) return falla("unexpected " + cita(campos[4]) + " after the position");
+        e.tipo = evento_guion::movimiento;
+        e.x = int(numero(accion));
+        e.y = int(numero(y));
+        if (e.x > 639 || e.y > 199)
+            return falla("the mouse position " + std::to_string(e.x) + " " + std::to_string(e.y) +
+                         " is outside 0-639 across and 0-199 down");
+        return linea_guion::evento;
+    }
+    if (n > 3) return falla("unexpected " + cita(campos[3]) + " after the action");
+    if (accion == "down")
+        e.pulsada = true;
+    else if (accion != "up")
+        return falla("the action must be 'down' or 'up', not " + cita(accion));
+    static constexpr std::string_view botones[] = {"lbutton", "rbutton", "mbutton"};
+    if (auto b = std::find(std::begin(botones), std::end(botones), tecla); b != std::end(botones)) {
+        e.tipo = evento_guion::boton;
+        e.codigo = uint8_t(b - std::begin(botones));
+        return linea_guion::evento;
+    }
+    const tecla_pc* t = busca_tecla_pc(tecla);
+    if (!t) return falla("unknown key " + cita(tecla));
+    e.codigo = t->codigo;
+    e.extendida = t->extendida;
+    return linea_guion::evento;
+}
+
+}  // namespace pc

@@ -1,0 +1,26 @@
+// A machine for tools: headless, silent, and ended with the object.
+#include "pc/arranque.h"
+#include "pc/nucleo/maquina.h"
+
+namespace pc {
+
+maquina_aislada::maquina_aislada() {
+    configuracion conf;
+    conf.sin_ventana = true;
+    conf.eco = false;
+    arranca_maquina(conf, nullptr);
+}
+
+maquina_aislada::~maquina_aislada() { detiene_maquina(); }
+
+bool maquina_aislada::ejecuta(const std::function<void()>& f, std::string& salida) {
+    try {
+        f();
+        return true;
+    } catch (const fin_programa&) {
+        salida = la_maquina().salida;
+        return false;
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,231 @@
+// The machine as a whole: building it, code addresses, and interrupts.
+#include "pc/nucleo/maquina.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "pc/hardware/pic.h"
+#include "pc/hardware/teclado.h"
+#include "pc/hardware/vga.h"
+
+namespace pc {
+
+namespace {
+
+std::unique_ptr<maquina> actual;
+
+// Real-mode memory plus the 64 KB above 1 MB that a segment near FFFF reaches with the A20
+// line on, as it is under an XMS driver.
+constexpr size_t tam_memoria = 0x110000;
+
+// Where the machine's own code lives; the values are those of a usual PC BIOS.
+constexpr uint16_t seg_bios = 0xF000;
+constexpr uint16_t dir_iret = 0xFF53;
+constexpr uint16_t dir_int10 = 0xF065;
+constexpr uint16_t dir_int09 = 0xE987;
+constexpr uint16_t dir_int16 = 0xE82E;
+
+void nada(registros&) {}
+
+struct dato_estatico {
+    void** puntero;
+    uint32_t tamano;
+};
+
+// Both lists are filled by static initialisers, in any order.
+std::vector<dato_estatico>& estaticos() {
+    static std::vector<dato_estatico> lista;
+    return lista;
+}
+
+std::vector<std::pair<void*, uint32_t>>& reinicios() {
+    static std::vector<std::pair<void*, uint32_t>> lista;
+    return lista;
+}
+
+// The data segment: the static data first, each on a paragraph, then the near heap up to the
+// last 4 KB, which the stack would have.
+void coloca_estaticos(maquina& m) {
+    uint32_t base = uint32_t(segmento_datos) << 4, pos = base;
+    for (const dato_estatico& d : estaticos()) {
+        *d.puntero = m.memoria.data() + pos;
+        pos += (d.tamano + 15) / 16 * 16;
+    }
+    m.cercano.inicio = pos;
+    m.cercano.fin = base + 0xF000;
+    for (auto [dato, tamano] : reinicios()) std::memset(dato, 0, tamano);
+}
+
+void prepara_datos_bios() {
+    pon_palabra_bda(bda::equipo, 0x0021);  // a floppy drive, 80 x 25 colour display
+    pon_palabra_bda(bda::memoria_kb, 640);
+}
+
+}  // namespace
+
+maquina& la_maquina() {
+    if (!actual) throw std::logic_error("no machine is running");
+    return *actual;
+}
+
+bool hay_maquina() { return actual != nullptr; }
+
+void registra_estatico(void* puntero, uint32_t tamano) {
+    estaticos().push_back({static_cast<void**>(puntero), tamano});
+}
+
+void registra_reinicio(void* dato, uint32_t tamano) { reinicios().push_back({dato, tamano}); }
+
+uint16_t segmento_de_datos() { return segmento_datos; }
+
+uint16_t desplazamiento_cercano(const void* p) {
+    return uint16_t(static_cast<const uint8_t*>(p) - actual->memoria.data() -
+                    (ptrdiff_t(segmento_datos) << 4));
+}
+
+uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
+
+uint8_t* datos_bios() { return &actual->memoria[0x400]; }
+
+void guarda_dispositivo(std::unique_ptr<dispositivo> d) {
+    actual->dispositivos.push_back(std::move(d));
+}
+
+void pon_vector(uint8_t numero, uint32_t direccion) {
+    for (int i = 0; i < 4; ++i)
+        actual->memoria[size_t(4 * numero + i)] = uint8_t(direccion >> (8 * i));
+}
+
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
+    uint32_t dir = (uint32_t(segmento) << 16) | desplazamiento;
+    actual->rutinas[dir].con_registros = s;
+    return dir;
+}
+
+void arranca_maquina(const configuracion& conf, anfitrion* host) {
+    actual = std::make_unique<maquina>();
+    maquina& m = *actual;
+    m.conf = conf;
+    m.host = host;
+    m.memoria.assign(tam_memoria, 0);
+    m.lejano.fin = 0xA0000;
+    m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);
+    coloca_estaticos(m);
+
+    // Every vector starts at an IRET; the BIOS and the drivers fill in their own.
+    uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
+    for (int i = 0; i < 256; ++i) pon_vector(uint8_t(i), iret);
+    pon_vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
+    pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
+    pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
+    prepara_datos_bios();
+    instala_dispositivos();
+    m.proximo = 0;  // refresh 0 comes with the first call
+    if (host) registra_sumidero(host);
+}
+
+void detiene_maquina() {
+    if (!actual) return;
+    cierra_ficheros();
+    actual.reset();
+}
+
+void entra() {
+    maquina& m = *actual;
+    ++m.llamadas;
+    if (m.interrupciones && pic().pedidas) atiende_interrupciones();
+}
+
+namespace {
+
+rutina& busca_rutina(uint32_t dir) {
+    auto it = actual->rutinas.find(dir);
+    if (it == actual->rutinas.end()) {
+        char texto[80];
+        snprintf(texto, sizeof texto, "the machine jumped to %04X:%04X, where there is no code",
+                 unsigned(dir >> 16), unsigned(dir & 0xFFFF));
+        throw std::runtime_error(texto);
+    }
+    return it->second;
+}
+
+uint32_t lee_vector(int n) {
+    const uint8_t* v = &actual->memoria[size_t(4 * n)];
+    uint16_t off = uint16_t(v[0] | (v[1] << 8));
+    uint16_t seg = uint16_t(v[2] | (v[3] << 8));
+    return (uint32_t(seg) << 16) | off;
+}
+
+}  // namespace
+
+// An interrupt line was raised: the processor takes it between two instructions, with its
+// flag cleared until the routine returns, so handlers never nest.
+void atiende_interrupciones() {
+    maquina& m = *actual;
+    while (m.interrupciones) {
+        estado_pic& p = pic();
+        uint8_t listas = p.pedidas & ~p.mascara;
+        if (!listas || p.en_servicio) return;
+        int irq = __builtin_ctz(listas);
+        p.pedidas &= uint8_t(~(1u << irq));
+        p.en_servicio |= uint8_t(1u << irq);
+        rutina& r = busca_rutina(lee_vector(8 + irq));
+        m.interrupciones = false;
+        try {
+            if (r.simple) {
+                r.simple();
+            } else {
+                registros regs;
+                r.con_registros(regs);
+            }
+        } catch (...) {
+            m.interrupciones = true;
+            throw;
+        }
+        m.interrupciones = true;  // IRET brings the flag back
+    }
+}
+
+void interrupcion(uint8_t numero, registros& r) {
+    entra();
+    avanza(coste_llamada_dos);
+    rutina& ru = busca_rutina(lee_vector(numero));
+    if (ru.simple) {
+        ru.simple();
+    } else {
+        ru.con_registros(r);
+    }
+}
+
+void llama_lejos(uint32_t direccion, registros& r) {
+    entra();
+    rutina& ru = busca_rutina(direccion);
+    if (ru.simple) {
+        ru.simple();
+    } else {
+        ru.con_registros(r);
+    }
+}
+
+void desactiva_interrupciones() {
+    entra();
+    actual->interrupciones = false;
+}
+
+void activa_interrupciones() {
+    actual->interrupciones = true;
+    entra();
+}
+
+uint32_t registra_rutina(void (*r)()) {
+    maquina& m = *actual;
+    for (auto& [dir, ru] : m.rutinas)
+        if (ru.simple == r) return dir;
+    uint32_t dir = (uint32_t(segmento_codigo) << 16) | m.proxima_rutina;
+    m.proxima_rutina += 0x10;
+    m.rutinas[dir].simple = r;
+    return dir;
+}
+
+}  // namespace pc

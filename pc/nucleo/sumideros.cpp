@@ -1,0 +1,66 @@
+// The sinks: each refresh's picture is made once, only when some sink wants it, and handed to
+// each one with whether it changed since that sink's last one; the sound goes the same way.
+#include <cstdio>
+
+#include "pc/nucleo/maquina.h"
+#include "pc/hardware/vga.h"
+
+namespace pc {
+
+namespace {
+
+bool falla(maquina& m, maquina::sumidero_registrado& r) {
+    fprintf(stderr, "%s: %s\n", m.conf.titulo.c_str(), r.s->error().c_str());
+    r.s = nullptr;  // it has removed its file; it takes nothing more
+    return false;
+}
+
+// Refresh k's picture to each sink that wants it; with `solo_nuevo`, only to those that were
+// last given another one.
+bool reparte(int64_t k, bool solo_nuevo) {
+    maquina& m = la_maquina();
+    bool hecho = false, bien = true;
+    for (auto& r : m.sumideros) {
+        if (!r.s || !r.s->quiere_cuadro(k)) continue;
+        if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
+        m.imagen.cambiado = r.visto != vga().generacion;
+        if (solo_nuevo && !m.imagen.cambiado) continue;
+        r.visto = vga().generacion;
+        if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
+    }
+    return bien;
+}
+
+}  // namespace
+
+void registra_sumidero(sumidero* s) {
+    maquina& m = la_maquina();
+    m.sumideros.push_back({s});
+    m.oido = m.oido || s->quiere_sonido();
+}
+
+bool reparte_cuadro(int64_t k) { return reparte(k, false); }
+
+// The next refresh's number: the program has ended before it, and nothing else will run.
+bool reparte_ultimo_cuadro() { return reparte(la_maquina().refresco, true); }
+
+bool reparte_sonido(const std::vector<int16_t>& muestras) {
+    maquina& m = la_maquina();
+    bool bien = true;
+    if (muestras.empty()) return true;
+    for (auto& r : m.sumideros)
+        if (r.s && r.s->quiere_sonido() && !r.s->toma_sonido(muestras.data(), muestras.size()))
+            bien = falla(m, r);
+    return bien;
+}
+
+bool termina_sumideros() {
+    maquina& m = la_maquina();
+    bool bien = true;
+    for (auto& r : m.sumideros)
+        if (r.s && !r.s->termina()) bien = falla(m, r);
+    m.sumideros.clear();
+    return bien;
+}
+
+}  // namespace pc

@@ -1,0 +1,206 @@
+#include "pc/salidas/captura.h"
+
+#include <libdeflate.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "pc/fichero_salida.h"
+#include "pc/salidas/taller.h"
+
+namespace pc {
+
+namespace {
+
+using bytes_png = std::vector<uint8_t>;
+
+void pon_32(bytes_png& b, uint32_t v) {
+    for (int i = 3; i >= 0; --i) b.push_back(uint8_t(v >> (8 * i)));
+}
+
+void pon_trozo(bytes_png& b, const char tipo[4], const uint8_t* datos, size_t n) {
+    pon_32(b, uint32_t(n));
+    size_t inicio = b.size();
+    b.insert(b.end(), tipo, tipo + 4);
+    if (n) b.insert(b.end(), datos, datos + n);
+    pon_32(b, uint32_t(libdeflate_crc32(0, b.data() + inicio, n + 4)));
+}
+
+bool escribe_fichero(const std::string& ruta, const bytes_png& bytes, std::string& error) {
+    fichero_salida f;
+    if (!f.abre(ruta, error)) return false;
+    if (!f.escribe(bytes.data(), bytes.size())) return error = f.fallo(), false;
+    return f.termina(error);
+}
+
+// Each refresh is encoded and written on the pool's threads; a still picture is not encoded
+// again: the bytes of the last one are written once more under the new name.
+class captura final : public sumidero {
+  public:
+    captura(std::string directorio, int64_t desde, int64_t hasta)
+        : directorio_(std::move(directorio)), desde_(desde), hasta_(hasta) {}
+    ~captura() override { taller_.espera(); }
+
+    bool quiere_cuadro(int64_t k) const override { return k >= desde_ && k <= hasta_; }
+
+    bool toma_cuadro(const cuadro& c) override {
+        if (fallo()) return false;
+        char nombre[32];
+        snprintf(nombre, sizeof nombre, "/%06lld.png", static_cast<long long>(c.refresco));
+        std::string ruta = directorio_ + nombre;
+        if (!c.cambiado && ultimo_.valid()) {
+            taller_.encarga([this, ruta, anterior = ultimo_, k = c.refresco] {
+                escribe(k, ruta, anterior.get());
+            });
+            return true;
+        }
+        auto p = std::make_shared<pendiente>();
+        p->ancho = c.ancho, p->alto = c.alto;
+        p->indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
+        paleta_8bits(c, p->paleta);
+        ultimo_ = p->bytes.get_future().share();
+        taller_.encarga([this, ruta, p, k = c.refresco] {
+            auto bytes = std::make_shared<bytes_png>();
+            if (!codifica_png_indexado(p->ancho, p->alto, p->indices.data(), p->paleta, *bytes))
+                bytes.reset();
+            p->bytes.set_value(bytes);
+            escribe(k, ruta, bytes);
+        });
+        return true;
+    }
+
+    bool termina() override {
+        taller_.espera();
+        return !fallo();
+    }
+
+    std::string error() const override {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        return "--capture: " + error_;
+    }
+
+  private:
+    struct pendiente {
+        int ancho = 0, alto = 0;
+        std::vector<uint8_t> indices;
+        uint8_t paleta[256][3];
+        std::promise<std::shared_ptr<const bytes_png>> bytes;
+    };
+
+    void escribe(int64_t k, const std::string& ruta,
+                 const std::shared_ptr<const bytes_png>& bytes) {
+        std::string error;
+        if (!bytes)
+            error = ruta + ": cannot write the PNG";
+        else if (escribe_fichero(ruta, *bytes, error))
+            return;
+        std::lock_guard<std::mutex> l(cerrojo_);
+        if (k < refresco_fallido_) refresco_fallido_ = k, error_ = error;  // the first to fail
+    }
+
+    bool fallo() const {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        return refresco_fallido_ != INT64_MAX;
+    }
+
+    std::string directorio_;
+    int64_t desde_, hasta_;
+    mutable std::mutex cerrojo_;
+    std::string error_;
+    int64_t refresco_fallido_ = INT64_MAX;
+    std::shared_future<std::shared_ptr<const bytes_png>> ultimo_;  // the last picture's bytes
+    taller taller_{taller::hilos_utiles(), 2 * size_t(taller::hilos_utiles())};
+};
+
+// Makes the directory and its parents if need be, and checks that a file can be made in it
+// the way every capture is made.
+bool prepara_directorio(const std::string& ruta, std::string& error) {
+    if (!crea_carpeta(ruta, error)) return false;
+    struct stat st;
+    if (stat(ruta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = ruta + " is not a directory";
+        return false;
+    }
+    // A file of a fresh name, made with O_EXCL as the captures' temporary files are: nothing
+    // that stands in the directory is followed or touched.
+    std::string prueba = ruta + "/.brol-prueba.XXXXXX";
+    int fd = mkstemp(prueba.data());
+    if (fd < 0) {
+        error = "cannot write in " + ruta + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(prueba.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const uint8_t* indices,
+                          const uint8_t paleta[256][3], std::string& error) {
+    bytes_png bytes;
+    if (!codifica_png_indexado(ancho, alto, indices, paleta, bytes))
+        return error = ruta + ": cannot write the PNG", false;
+    return escribe_fichero(ruta, bytes, error);
+}
+
+// The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
+// than twice as fast as zlib's and smaller: the captures keep up with a fast headless run.
+// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
+bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
+                           const uint8_t paleta[256][3], std::vector<uint8_t>& destino,
+                           bool cero_transparente) {
+    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compresor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compresor) return false;
+    std::vector<uint8_t> filas;
+    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
+    for (int y = 0; y < alto; ++y) {
+        filas.push_back(0);  // filter type: none
+        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
+                     indices + size_t(y + 1) * size_t(ancho));
+    }
+    std::vector<uint8_t> comprimido(libdeflate_zlib_compress_bound(compresor.get(), filas.size()));
+    size_t n = libdeflate_zlib_compress(compresor.get(), filas.data(), filas.size(),
+                                        comprimido.data(), comprimido.size());
+    if (!n) return false;
+    static const uint8_t firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    destino.assign(firma, firma + 8);
+    bytes_png cabecera;
+    pon_32(cabecera, uint32_t(ancho));
+    pon_32(cabecera, uint32_t(alto));
+    cabecera.insert(cabecera.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no interlace
+    pon_trozo(destino, "IHDR", cabecera.data(), cabecera.size());
+    pon_trozo(destino, "PLTE", &paleta[0][0], 768);
+    const uint8_t alfa_cero = 0;
+    if (cero_transparente) pon_trozo(destino, "tRNS", &alfa_cero, 1);
+    pon_trozo(destino, "IDAT", comprimido.data(), n);
+    pon_trozo(destino, "IEND", nullptr, 0);
+    return true;
+}
+
+void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]) {
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) paleta[i][k] = componente_8bits(c.dac[i][k]);
+}
+
+std::unique_ptr<sumidero> crea_captura(const std::string& directorio, int64_t desde, int64_t hasta,
+                                       std::string& error) {
+    char real[PATH_MAX];
+    if (!prepara_directorio(directorio, error)) return nullptr;
+    if (!realpath(directorio.c_str(), real)) {
+        error = directorio + ": " + strerror(errno);
+        return nullptr;
+    }
+    return std::make_unique<captura>(real, desde, hasta);
+}
+
+}  // namespace pc

@@ -1,0 +1,84 @@
+#include "pc/salidas/registro_teclas.h"
+
+#include "pc/arranque/configuracion.h"
+#include "pc/entradas/teclas.h"
+
+namespace pc {
+
+namespace {
+
+// The host options that change what the machine does, as this run had them.
+std::string opciones_maquina(const configuracion& c) {
+    const configuracion usual;
+    std::string r;
+    if (c.convencional_kb != usual.convencional_kb)
+        r += " --conventional " + std::to_string(c.convencional_kb);
+    if (!c.xms) r += " --no-xms";
+    if (c.xms && c.xms_kb != usual.xms_kb) r += " --xms " + std::to_string(c.xms_kb);
+    if (c.xms && c.xms_handles != usual.xms_handles)
+        r += " --xms-handles " + std::to_string(c.xms_handles);
+    if (!c.raton) r += " --no-mouse";
+    return r;
+}
+
+}  // namespace
+
+bool registro_teclas::abre(const std::string& ruta, const configuracion& c, std::string& error) {
+    if (!f_.abre(ruta, error)) return false;
+    escribe("# " + c.titulo + ": the keys and the mouse as they reached the machine, by refresh");
+    escribe("# replay: " + c.titulo + " --headless --keys FILE" + opciones_maquina(c) +
+            " (in the same data directory)");
+    return true;
+}
+
+void registro_teclas::escribe(const std::string& linea) {
+    std::string l = linea + "\n";
+    f_.escribe(l.data(), l.size());
+}
+
+void registro_teclas::anota(const evento_guion& e) {
+    static constexpr const char* botones[] = {"lbutton", "rbutton", "mbutton"};
+    std::string linea = std::to_string(e.refresco) + " ";
+    switch (e.tipo) {
+        case evento_guion::movimiento:
+            linea += "mouse " + std::to_string(e.x) + " " + std::to_string(e.y);
+            break;
+        case evento_guion::boton:
+            linea += std::string(botones[e.codigo % 3]) + (e.pulsada ? " down" : " up");
+            break;
+        case evento_guion::tecla: {
+            const tecla_pc* t = busca_tecla_codigo(e.codigo, e.extendida);
+            if (!t) return;  // every key that reaches the machine is in the table
+            linea += std::string(t->nombre) + (e.pulsada ? " down" : " up");
+            break;
+        }
+    }
+    escribe(linea);
+}
+
+void registro_teclas::anota_fin(int64_t refresco, int estado, bool del_programa) {
+    std::string k = std::to_string(refresco), s = std::to_string(estado);
+    if (del_programa)
+        escribe("# the program ended before refresh " + k + " with status " + s);
+    else
+        escribe("# the run was stopped at refresh " + k + " with status " + s +
+                "; a replay stops there with --frames " + k);
+}
+
+bool registro_teclas::termina() {
+    if (!f_.fallo().empty()) {
+        error_ = f_.fallo();
+        f_.descarta();
+        return false;
+    }
+    return f_.termina(error_);
+}
+
+std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
+                                                      const configuracion& c, std::string& error) {
+    auto r = std::make_unique<registro_teclas>();
+    if (!r->abre(ruta, c, error)) return nullptr;
+    return r;
+}
+
+}  // namespace pc

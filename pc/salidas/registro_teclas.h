@@ -1,0 +1,39 @@
+// --record-keys: the keys and the mouse as they reached the machine, from the key script and
+// from the host alike, written as a key script that --keys replays to the same frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "pc/nucleo/anfitrion.h"
+#include "pc/fichero_salida.h"
+#include "pc/entradas/guion.h"
+
+namespace pc {
+
+struct configuracion;
+
+class registro_teclas final : public sumidero {
+  public:
+    // Makes the file and writes its heading: the program, and the machine's settings that a
+    // replay must repeat.
+    bool abre(const std::string& ruta, const configuracion& c, std::string& error);
+    // One event, at the refresh it reached the machine.
+    void anota(const evento_guion& e);
+    // How the run ended, as the last comment: where, with what status, and by whom.
+    void anota_fin(int64_t refresco, int estado, bool del_programa);
+    bool termina() override;
+    std::string error() const override { return "--record-keys: " + error_; }
+
+  private:
+    void escribe(const std::string& linea);
+    fichero_salida f_;
+    std::string error_;
+};
+
+// Null, with the reason, when the file cannot be made.
+std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
+                                                      const configuracion& c, std::string& error);
+
+}  // namespace pc
