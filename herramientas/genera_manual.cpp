@@ -7,7 +7,7 @@
 #include <string>
 
 #include "herramientas/brolconv_ayuda.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/entradas/teclas.h"
 #include "pc/version.h"
 

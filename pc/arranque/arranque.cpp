@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "pc/arranque/ajustes.h"
+#include "pc/configuracion/ajustes.h"
 #include "pc/hardware/altavoz.h"
-#include "pc/arranque/directorio_datos.h"
+#include "pc/configuracion/directorio_datos.h"
 #include "pc/fichero_salida.h"
 #include "pc/nucleo/maquina.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
 #include "pc/hardware/vga.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pc/nucleo/anfitrion.h"
-#include "pc/arranque/configuracion.h"
+#include "pc/configuracion/configuracion.h"
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
 #include "pc/pc.h"

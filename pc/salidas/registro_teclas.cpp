@@ -1,6 +1,6 @@
 #include "pc/salidas/registro_teclas.h"
 
-#include "pc/arranque/configuracion.h"
+#include "pc/configuracion/configuracion.h"
 #include "pc/entradas/teclas.h"
 
 namespace pc {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "pc/arranque/configuracion.h"
+#include "pc/configuracion/configuracion.h"
 #include "pc/entradas/teclas_unidas.h"
 
 namespace pc {

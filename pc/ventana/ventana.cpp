@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "pc/arranque/ajustes.h"
+#include "pc/configuracion/ajustes.h"
 #include "pc/fichero_salida.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/entradas/teclas_unidas.h"

@@ -14,7 +14,7 @@
 
 #include "brol1/brol1.h"
 #include "pc/nucleo/maquina.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/hardware/vga.h"
 
 struct pulsacion {

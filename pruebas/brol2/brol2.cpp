@@ -6,7 +6,7 @@
 
 #include "ficheros_prueba.h"
 #include "maquina_prueba.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/hardware/vga.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/hardware/teclado.h"
 #include "pc/hardware/vga.h"
 

@@ -9,7 +9,7 @@
 
 #include "auxiliares_pc.h"
 #include "maquina_prueba.h"
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pc/arranque.h"
-#include "pc/arranque/configuracion.h"
+#include "pc/configuracion/configuracion.h"
 #include "pc/entradas/guion.h"
 #include "pc/entradas/teclas.h"
 

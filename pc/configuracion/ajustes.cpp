@@ -1,4 +1,4 @@
-#include "pc/arranque/ajustes.h"
+#include "pc/configuracion/ajustes.h"
 
 #include <cerrno>
 #include <charconv>

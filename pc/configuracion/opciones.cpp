@@ -1,11 +1,11 @@
-#include "pc/arranque/opciones.h"
+#include "pc/configuracion/opciones.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <type_traits>
 
-#include "pc/arranque/ajustes.h"
+#include "pc/configuracion/ajustes.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {

@@ -1,4 +1,4 @@
-#include "pc/arranque/directorio_datos.h"
+#include "pc/configuracion/directorio_datos.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

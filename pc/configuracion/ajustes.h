@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "pc/arranque/configuracion.h"
+#include "pc/configuracion/configuracion.h"
 
 namespace pc {
 
