@@ -18,6 +18,13 @@ done
 for campo in Section Description Maintainer Installed-Size; do
     [ -n "$(dpkg-deb -f "$deb" "$campo")" ] || falla "the package has no $campo"
 done
+# With nobody named to maintain it, no package is made.
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+if salida=$(cd "$raiz" && env -u DEBFULLNAME -u DEBEMAIL GIT_CONFIG_GLOBAL=/dev/null \
+                GIT_CONFIG_NOSYSTEM=1 ./paquete 2>&1); then
+    falla "./paquete made a package with no maintainer named"
+fi
+[[ "$salida" == *DEBFULLNAME* ]] || falla "./paquete without a maintainer said: $salida"
 dpkg-deb -e "$deb" "$tmp/control"
 [ "$(ls "$tmp/control" | tr '\n' ' ')" = "control md5sums " ] ||
     falla "control files: $(ls "$tmp/control" | tr '\n' ' ')"
