@@ -1,11 +1,13 @@
+// The settings file: its lines read into the machine's settings, and the settings written back
+// in its form, a comment before each; the settings are the host options that have a key.
 #include "pc/configuracion/ajustes.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/configuracion/opciones.h"
 #include "pc/fichero_regular.h"
 #include "pc/fichero_salida.h"
 
@@ -27,68 +29,23 @@ std::string cita(std::string_view s) {
     return r;
 }
 
-// One setting of a fixed name: how it reads its value into the settings and writes it back.
-struct ajuste {
-    const char* nombre;
-    const char* comentario;
-    bool (*lee)(configuracion& c, std::string_view valor, std::string& error);
-    std::string (*escribe)(const configuracion& c);
-};
-
-template <auto campo, int minimo, int maximo>
-constexpr ajuste numero(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string& error) {
-                int n = 0;
-                auto [fin, e] = std::from_chars(v.data(), v.data() + v.size(), n);
-                if (v.empty() || e != std::errc() || fin != v.data() + v.size() || n < minimo ||
-                    n > maximo)
-                    return error = cita(v) + " is not a number from " + std::to_string(minimo) +
-                                   " to " + std::to_string(maximo),
-                           false;
-                c.*campo = n;
-                return true;
-            },
-            [](const configuracion& c) { return std::to_string(c.*campo); }};
+// A setting's comment in the file: the option's help, what the value may be, and its default.
+std::string comentario(const opcion_host& o) {
+    std::string usual = o.escribe_ajuste(o, configuracion{});
+    switch (o.tipo) {
+        case opcion_host::numero:
+            return std::string(o.ayuda) + ", " + std::to_string(o.minimo) + " to " +
+                   std::to_string(o.maximo) + " (default " + usual + ")";
+        case opcion_host::bandera: {
+            opciones con_ella;
+            o.aplica(con_ella, "", 0, 0);
+            bool si = o.escribe_ajuste(o, con_ella.conf) == "yes";  // the flag says yes
+            return std::string(si ? "" : "no: ") + o.ayuda + (si ? ": yes or no" : "; yes or no") +
+                   " (default " + usual + ")";
+        }
+        default: return std::string(o.ayuda) + "; empty for the default";
+    }
 }
-
-template <auto campo>
-constexpr ajuste si_no(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string& error) {
-                if (v == "yes" || v == "true" || v == "on") return c.*campo = true, true;
-                if (v == "no" || v == "false" || v == "off") return c.*campo = false, true;
-                return error = cita(v) + " is not yes or no", false;
-            },
-            [](const configuracion& c) { return std::string(c.*campo ? "yes" : "no"); }};
-}
-
-template <auto campo>
-constexpr ajuste texto(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string&) {
-                c.*campo = std::string(v);
-                return true;
-            },
-            [](const configuracion& c) { return c.*campo; }};
-}
-
-constexpr ajuste ajustes[] = {
-    numero<&configuracion::escala, 1, max_escala>("scale",
-                                                  "window size: N times 320 x 240, 1 to 16"),
-    si_no<&configuracion::pantalla_completa>("fullscreen",
-                                             "start in desktop fullscreen: yes or no"),
-    si_no<&configuracion::escalado_entero>("integer-scaling",
-                                           "whole multiples only, no filtering: yes or no"),
-    numero<&configuracion::volumen, 0, 100>("volume", "the sound's volume, 0 to 100"),
-    si_no<&configuracion::silencio>("mute", "start with the sound muted: yes or no"),
-    texto<&configuracion::carpeta_fotos>(
-        "screenshots",
-        "the folder of the hotkeys' screenshots and recordings; empty: $XDG_PICTURES_DIR/brol "
-        "or ~/Pictures/brol"),
-    si_no<&configuracion::pantalla_final>(
-        "end-screen", "keep the window with a fatal stop's message until a key: yes or no"),
-};
 
 const tecla_pc* tecla_o_nada(std::string_view v, bool& bien) {
     bien = true;
@@ -129,10 +86,10 @@ bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
                      valor = recorta(linea.substr(igual + 1));
     if (clave.rfind("gamepad.", 0) == 0 || clave.rfind("map.", 0) == 0)
         return lee_tecla(c, clave, valor, error);
-    for (const ajuste& a : ajustes) {
-        if (clave != a.nombre) continue;
-        if (a.lee(c, valor, error)) return true;
-        return error = std::string(a.nombre) + ": " + error, false;
+    for (const opcion_host& o : opciones_host()) {
+        if (!o.clave || clave != o.clave) continue;
+        if (o.lee_ajuste(o, c, valor, error)) return true;
+        return error = std::string(o.clave) + ": " + cita(valor) + " " + error, false;
     }
     return error = "unknown setting " + cita(clave), false;
 }
@@ -209,9 +166,10 @@ std::string texto_ajustes(const configuracion& c) {
     std::string t =
         "# brol's settings: 'key = value' lines, '#' starts a comment. The command line\n"
         "# overrides them.\n";
-    for (const ajuste& a : ajustes) {
-        std::string valor = a.escribe(c);
-        t += std::string("\n# ") + a.comentario + "\n" + a.nombre + " =" +
+    for (const opcion_host& o : opciones_host()) {
+        if (!o.clave) continue;
+        std::string valor = o.escribe_ajuste(o, c);
+        t += "\n" + envuelve("#", comentario(o), "#") + o.clave + " =" +
              (valor.empty() ? "" : " " + valor) + "\n";
     }
     auto nombre = [](const tecla_pc* k) { return k ? k->nombre : "none"; };
