@@ -9,7 +9,7 @@
 #include "brolconv_ayuda.h"
 #include "pc/ayuda.h"
 #include "pc/estados.h"
-#include "pc/fichero_salida.h"
+#include "pc/fichero_entero.h"
 #include "pc/version.h"
 
 namespace {
@@ -146,11 +146,9 @@ std::string pagina_brolconv() {
 }
 
 bool escribe(const std::string& ruta, const std::string& texto) {
-    pc::fichero_salida f;
     std::string error;
-    if (f.abre(ruta, error) && f.escribe(texto.data(), texto.size()) && f.termina(error))
-        return true;
-    std::fprintf(stderr, "genera_manual: %s\n", (error.empty() ? f.fallo() : error).c_str());
+    if (pc::escribe_fichero(ruta, texto, error)) return true;
+    std::fprintf(stderr, "genera_manual: %s\n", error.c_str());
     return false;
 }
 
