@@ -2,11 +2,15 @@
 // in its form, a comment before each; the settings are the host options that have a key.
 #include "pc/configuracion/ajustes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/configuracion/cita.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/fichero_regular.h"
 #include "pc/fichero_salida.h"
@@ -22,11 +26,10 @@ std::string_view recorta(std::string_view s) {
     return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
 }
 
-std::string cita(std::string_view s) {
-    std::string r(1, '\'');
-    r.append(s.substr(0, 80));
-    r += s.size() > 80 ? "...'" : "'";
-    return r;
+// A setting's key at the head of a message: bounded and escaped as a quote is, unquoted.
+std::string muestra(std::string_view clave) {
+    std::string r = cita(clave);
+    return r.substr(1, r.size() - 2);
 }
 
 // A setting's comment in the file: the option's help, what the value may be, and its default.
@@ -60,7 +63,7 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
                std::string& error) {
     bool bien;
     const tecla_pc* t = tecla_o_nada(valor, bien);
-    if (!bien) return error = std::string(clave) + ": unknown key " + cita(valor), false;
+    if (!bien) return error = muestra(clave) + ": unknown key " + cita(valor), false;
     if (clave.rfind("gamepad.", 0) == 0) {
         std::string_view boton = clave.substr(8);
         for (size_t i = 0; i < n_botones_mando; ++i)
@@ -69,7 +72,7 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
     }
     std::string_view nombre = clave.substr(4);
     const tecla_pc* host = busca_tecla_pc(nombre);
-    if (!host) return error = std::string(clave) + ": unknown key " + cita(nombre), false;
+    if (!host) return error = muestra(clave) + ": unknown key " + cita(nombre), false;
     for (auto& [de, a] : c.mapa_teclas)
         if (de == host) return a = t, true;
     c.mapa_teclas.push_back({host, t});
@@ -77,13 +80,18 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
 }
 
 bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
-    linea = recorta(linea.substr(0, linea.find('#')));
-    if (linea.empty()) return true;
-    size_t igual = linea.find('=');
-    if (igual == std::string_view::npos)
+    size_t igual = linea.find('='), comentario = linea.find('#');
+    if (igual == std::string_view::npos || comentario < igual) {
+        linea = recorta(linea.substr(0, comentario));
+        if (linea.empty()) return true;
         return error = "expected 'key = value', got " + cita(linea), false;
-    std::string_view clave = recorta(linea.substr(0, igual)),
-                     valor = recorta(linea.substr(igual + 1));
+    }
+    std::string_view clave = recorta(linea.substr(0, igual));
+    std::string valor;
+    if (!lee_valor(linea.substr(igual + 1), valor, error))
+        return error = muestra(clave) + ": " + error, false;
+    if (tiene_control(valor))
+        return error = muestra(clave) + ": " + cita(valor) + " has a control character", false;
     if (clave.rfind("gamepad.", 0) == 0 || clave.rfind("map.", 0) == 0)
         return lee_tecla(c, clave, valor, error);
     for (const opcion_host& o : opciones_host()) {
@@ -164,13 +172,14 @@ bool lee_ajustes(const std::string& ruta, bool opcional, configuracion& c, std::
 
 std::string texto_ajustes(const configuracion& c) {
     std::string t =
-        "# brol's settings: 'key = value' lines, '#' starts a comment. The command line\n"
-        "# overrides them.\n";
+        "# brol's settings: 'key = value' lines, '#' starts a comment. A value with '#', a\n"
+        "# double quote, a backslash or a space at either end is written between double quotes,\n"
+        "# with \\\" and \\\\ for those two. The command line overrides them.\n";
     for (const opcion_host& o : opciones_host()) {
         if (!o.clave) continue;
         std::string valor = o.escribe_ajuste(o, c);
         t += "\n" + envuelve("#", comentario(o), "#") + o.clave + " =" +
-             (valor.empty() ? "" : " " + valor) + "\n";
+             (valor.empty() ? "" : " " + entrecomilla(valor)) + "\n";
     }
     auto nombre = [](const tecla_pc* k) { return k ? k->nombre : "none"; };
     t += "\n# the gamepad's buttons and its left stick: each gives a PC key, or none\n";
@@ -190,10 +199,20 @@ bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string
         return error = "--save-config: " + error, false;
     std::string texto = texto_ajustes(c);
     fichero_salida f;
-    if (!f.abre(ruta, error) || !f.escribe(texto.data(), texto.size()) || !f.termina(error)) {
-        if (error.empty()) error = f.fallo();
-        return error = "--save-config: " + error, false;
+    if (!f.abre(ruta, error)) return error = "--save-config: " + error, false;
+    // The file replaced keeps its mode, and its owner where this process may give it.
+    struct stat antes;
+    if (stat(ruta.c_str(), &antes) == 0 && S_ISREG(antes.st_mode)) {
+        int fd = fileno(f.flujo());
+        // An owner this process may not give is no error: the group alone, or neither.
+        if (fchown(fd, antes.st_uid, antes.st_gid) != 0 && fchown(fd, uid_t(-1), antes.st_gid) != 0)
+            errno = 0;
+        if (fchmod(fd, antes.st_mode & 07777) != 0)
+            return error = "--save-config: " + ruta + ": cannot keep its mode: " + strerror(errno),
+                   false;
     }
+    if (!f.escribe(texto.data(), texto.size())) error = f.fallo();
+    if (!error.empty() || !f.termina(error)) return error = "--save-config: " + error, false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "pc/ayuda.h"
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/cita.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
@@ -293,7 +294,7 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             tiene_valor = true;
         }
         const opcion_host* op = busca(opcion);
-        if (!op) return error = "unknown option '" + std::string(argv[i]) + "'", false;
+        if (!op) return error = "unknown option " + cita(argv[i]), false;
         long long a = 0, b = 0;
         if (op->tipo == opcion_host::bandera) {
             if (tiene_valor) return error = opcion + " takes no value", false;
@@ -305,7 +306,7 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             valor = argv[++i];
         }
         if (op->tipo == opcion_host::numero && !lee_numero(valor, op->minimo, op->maximo, a))
-            return error = opcion + ": '" + valor + "' is not a number from " +
+            return error = opcion + ": " + cita(valor) + " is not a number from " +
                            std::to_string(op->minimo) + " to " + std::to_string(op->maximo),
                    false;
         if (op->tipo == opcion_host::rango) {
@@ -313,11 +314,15 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             if (dos == std::string::npos ||
                 !lee_numero(valor.substr(0, dos), op->minimo, op->maximo, a) ||
                 !lee_numero(valor.substr(dos + 1), op->minimo, op->maximo, b) || a > b)
-                return error = opcion + ": '" + valor + "' is not A:B with A <= B", false;
+                return error = opcion + ": " + cita(valor) + " is not A:B with A <= B", false;
             con_rango = true;
         }
         if (op->tipo == opcion_host::texto && valor.empty() && op->si_vacio)
             return error = op->si_vacio, false;
+        if (op->clave && tiene_control(valor))
+            return error = opcion + ": " + cita(valor) +
+                           " has a control character, which the settings file cannot keep",
+                   false;
         op->aplica(o, valor, a, b);
     }
     return true;
