@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/choques.h"
 #include "pc/configuracion/directorio_datos.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/estados.h"
@@ -96,19 +97,10 @@ std::optional<int> responde_sin_ejecutar(const ejecucion& e) {
     return std::nullopt;
 }
 
-// The outputs the options ask for, as sinks; two that would write one file are refused.
+// The outputs the options ask for, as sinks.
 bool prepara_salidas(ejecucion& e, std::string& error) {
     const configuracion& c = e.o.conf;
     std::vector<std::unique_ptr<sumidero>>& salidas = e.salidas;
-    const std::pair<const char*, const std::string*> ficheros[] = {
-        {"--record", &c.grabacion}, {"--wav", &c.wav}, {"--record-keys", &c.registro_teclas}};
-    for (size_t i = 0; i < std::size(ficheros); ++i)
-        for (size_t j = i + 1; j < std::size(ficheros); ++j)
-            if (!ficheros[i].second->empty() &&
-                ruta_absoluta(*ficheros[i].second) == ruta_absoluta(*ficheros[j].second))
-                return error = std::string(ficheros[i].first) + " and " + ficheros[j].first +
-                               " name the same file, " + *ficheros[j].second,
-                       false;
     if (!c.registro_teclas.empty()) {
         auto r = crea_registro_teclas(c.registro_teclas, c, error);
         if (!r) return error = "--record-keys: " + error, false;
@@ -210,10 +202,13 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     if (!lee_ordenes(argc, argv, e, error)) return rechaza(e, error);
     if (std::optional<int> estado = responde_sin_ejecutar(e)) return *estado;
     instala_senales();
-    // The outputs are made before anything runs, so that a bad one is refused at once, and
-    // before the data directory is entered: their names are relative to where we started.
+    // The outputs are checked against the run's inputs and each other and made before anything
+    // runs, so that a bad one is refused at once, and before the data directory is entered:
+    // their names are relative to where we started.
+    e.datos = elige_datos(e.o.conf.datos);
+    if (!comprueba_choques(e.o, e.datos.ruta, error)) return rechaza(e, error);
     if (!prepara_salidas(e, error)) return rechaza(e, error);
-    if (!entra_en_datos(e.o.conf.datos, e.datos, error)) return rechaza(e, error);
+    if (!entra_en_datos(e.datos, error)) return rechaza(e, error);
     if (!crea_anfitrion(e, error)) return rechaza(e, error);
     arranca(e);
     corre_programa(e, principal);
