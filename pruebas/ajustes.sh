@@ -90,5 +90,13 @@ chmod 600 "$tmp/privado.conf"
 "$prog" --config "$tmp/privado.conf" --print-config | grep -qxF 'screenshots = " a # \"b\" "' ||
     falla "--save-config did not quote the folder: $(grep screenshots "$tmp/privado.conf")"
 grep -qx "volume = 5" "$tmp/privado.conf" || falla "--save-config lost the file's volume"
+# As root, the owner too: a file of another user stays that user's.
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$tmp/privado.conf"
+    "$prog" --config "$tmp/privado.conf" --volume 6 --save-config 2>/dev/null ||
+        falla "--save-config over another user's file: status $?"
+    [ "$(stat -c %u:%g:%a "$tmp/privado.conf")" = 65534:65534:600 ] ||
+        falla "--save-config made another user's file $(stat -c %u:%g:%a "$tmp/privado.conf")"
+fi
 
 termina "settings checks"
