@@ -15,6 +15,28 @@ namespace pc {
 
 namespace {
 
+// The absolute form of `ruta` with the links of the part that exists resolved, and the `.`
+// and `..` of the rest taken as written: two names of one place give one path.
+std::string ruta_resuelta(const std::string& ruta) {
+    const std::string absoluta = ruta_absoluta(ruta);
+    std::string r;  // resolved so far, without a trailing '/'
+    for (size_t i = 0; i < absoluta.size();) {
+        size_t fin = std::min(absoluta.find('/', i), absoluta.size());
+        std::string parte = absoluta.substr(i, fin - i);
+        i = fin + 1;
+        if (parte.empty() || parte == ".") continue;
+        if (parte == "..") {
+            r.resize(r.rfind('/') == std::string::npos ? 0 : r.rfind('/'));
+            continue;
+        }
+        r += "/" + parte;
+        // Past the first part that is missing, nothing resolves, and the rest stays as written.
+        char real[PATH_MAX];
+        if (realpath(r.c_str(), real)) r = std::string(real) == "/" ? "" : real;
+    }
+    return r.empty() ? "/" : r;
+}
+
 struct fichero {
     std::string nombre;  // for the message: "--record a.gif", "the key script, --keys k"
     std::string opcion;  // an output's option, "--record"
@@ -69,26 +91,6 @@ void anade_datos(const std::string& datos, std::vector<fichero>& entradas) {
 }
 
 }  // namespace
-
-std::string ruta_resuelta(const std::string& ruta) {
-    const std::string absoluta = ruta_absoluta(ruta);
-    std::string r;  // resolved so far, without a trailing '/'
-    for (size_t i = 0; i < absoluta.size();) {
-        size_t fin = std::min(absoluta.find('/', i), absoluta.size());
-        std::string parte = absoluta.substr(i, fin - i);
-        i = fin + 1;
-        if (parte.empty() || parte == ".") continue;
-        if (parte == "..") {
-            r.resize(r.rfind('/') == std::string::npos ? 0 : r.rfind('/'));
-            continue;
-        }
-        r += "/" + parte;
-        // Past the first part that is missing, nothing resolves, and the rest stays as written.
-        char real[PATH_MAX];
-        if (realpath(r.c_str(), real)) r = std::string(real) == "/" ? "" : real;
-    }
-    return r.empty() ? "/" : r;
-}
 
 bool comprueba_choques(const opciones& o, const std::string& datos, std::string& error) {
     const configuracion& c = o.conf;

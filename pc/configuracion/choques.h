@@ -13,8 +13,4 @@ namespace pc {
 // that names both files, on the first clash.
 bool comprueba_choques(const opciones& o, const std::string& datos, std::string& error);
 
-// The absolute form of `ruta` with the links of the part that exists resolved, and the `.`
-// and `..` of the rest taken as written: two names of one place give one path.
-std::string ruta_resuelta(const std::string& ruta);
-
 }  // namespace pc
