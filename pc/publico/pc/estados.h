@@ -2,19 +2,22 @@
 // manual page lists them from this table.
 #pragma once
 
-#include <span>
+#include <csignal>
 
 namespace pc {
 
 enum estado_salida : int {
-    estado_bien = 0,       // the program ended
-    estado_error = 1,      // a fatal stop, or an output that could not be written
-    estado_rechazo = 2,    // refused before anything ran
-    estado_excepcion = 3,  // the run could not go on (a key script changed under it)
-    estado_refrescos = 124,
-    estado_sigint = 130,   // 128 + SIGINT
-    estado_sigterm = 143,  // 128 + SIGTERM
+    estado_bien = 0,         // the program ended
+    estado_error = 1,        // a fatal stop, or an output that could not be written
+    estado_rechazo = 2,      // refused before anything ran
+    estado_excepcion = 3,    // the run could not go on (a key script changed under it)
+    estado_refrescos = 124,  // --frames stopped the run
+    estado_sigint = 130,     // 128 + SIGINT
+    estado_sigterm = 143,    // 128 + SIGTERM
 };
+
+// A run that a signal ends gives 128 and the signal's number, as a shell reports it.
+static_assert(estado_sigint == 128 + SIGINT && estado_sigterm == 128 + SIGTERM);
 
 struct explicacion_estado {
     estado_salida estado;
