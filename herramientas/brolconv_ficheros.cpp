@@ -11,8 +11,8 @@
 #include <memory>
 #include <new>
 
+#include "pc/fichero_entero.h"
 #include "pc/fichero_regular.h"
-#include "pc/fichero_salida.h"
 
 namespace brolconv {
 
@@ -53,13 +53,11 @@ principio_fichero lee_principio(const std::string& ruta, size_t tope) {
     return p;
 }
 
-// Through the PC layer's writer of output files: a fresh file under a name of its own,
-// renamed into place when whole, so a failed run leaves whatever was there untouched.
 void escribe_fichero(const std::string& ruta, const std::vector<uint8_t>& datos) {
-    pc::fichero_salida f;
     std::string error;
-    if (!f.abre(ruta, error) ||
-        (!f.escribe(datos.data(), datos.size()) && (error = f.fallo(), true)) || !f.termina(error))
+    if (!pc::escribe_fichero(
+            ruta, std::string_view(reinterpret_cast<const char*>(datos.data()), datos.size()),
+            error))
         throw error_conversion(error);
 }
 

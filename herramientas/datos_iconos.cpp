@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "datos_generadores.h"
+#include "datos_lienzo.h"
 #include "pc/png.h"
 
 namespace datos {
@@ -74,7 +75,13 @@ bool escribe_png(const std::string& ruta, const rgba& px, int lado) {
     imagen.width = png_uint_32(lado);
     imagen.height = png_uint_32(lado);
     imagen.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&imagen, ruta.c_str(), 0, px.data(), 0, nullptr) != 0;
+    png_alloc_size_t tam = 0;
+    if (!png_image_write_to_memory(&imagen, nullptr, &tam, 0, px.data(), 0, nullptr)) return false;
+    std::string bytes(tam, '\0');
+    if (!png_image_write_to_memory(&imagen, bytes.data(), &tam, 0, px.data(), 0, nullptr))
+        return false;
+    bytes.resize(tam);
+    return guarda_fichero(ruta, bytes);
 }
 
 }  // namespace

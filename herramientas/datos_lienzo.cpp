@@ -5,6 +5,7 @@
 #include <map>
 
 #include "herramientas/pcx_estandar.h"
+#include "pc/fichero_entero.h"
 #include "pc/png.h"
 
 namespace datos {
@@ -316,13 +317,18 @@ double calcula_ruido(double x, double y, int celda, int periodo, uint32_t semill
     return a + (b - a) * sv;
 }
 
+bool guarda_fichero(const std::string& ruta, std::string_view bytes) {
+    std::string error;
+    if (pc::escribe_fichero(ruta, bytes, error)) return true;
+    std::fprintf(stderr, "genera_datos: %s\n", error.c_str());
+    return false;
+}
+
 namespace {
 
 bool guarda(const std::string& ruta, const std::vector<uint8_t>& d) {
-    FILE* f = std::fopen(ruta.c_str(), "wb");
-    if (!f) return false;
-    bool bien = std::fwrite(d.data(), 1, d.size(), f) == d.size();
-    return std::fclose(f) == 0 && bien;
+    return guarda_fichero(ruta,
+                          std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace datos {
@@ -120,6 +121,9 @@ struct azar {
     double saca_real() { return (saca() >> 8) / double(1 << 24); }
 };
 
+// A file of the generated data, whole or not at all through the output helper; a failure is
+// told on standard error, naming the file.
+bool guarda_fichero(const std::string& ruta, std::string_view bytes);
 // A 320 x 200 canvas as a standard PCX (false for another size, or when it cannot be written).
 bool escribe_pcx(const std::string& ruta, const lienzo& l, const paleta& p);
 bool escribe_dgd(const std::string& ruta, const lienzo& l);

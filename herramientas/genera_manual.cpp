@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "herramientas/brolconv_ayuda.h"
-#include "pc/configuracion/opciones.h"
-#include "pc/entradas/teclas.h"
+#include "brolconv_ayuda.h"
+#include "pc/ayuda.h"
+#include "pc/estados.h"
+#include "pc/fichero_entero.h"
 #include "pc/version.h"
 
 namespace {
@@ -62,24 +63,16 @@ std::string comun_anfitrion() {
         ".SH OPTIONS\nThe program itself reads no command line: these options are "
         "read by the emulated PC before it starts, and with none of them the program "
         "behaves as on the PC.\n";
-    for (const pc::opcion_host& o : pc::opciones_host()) {
+    for (const pc::ayuda_opcion& o : pc::ayuda_opciones()) {
         t += ".TP\n.B " + escapa(o.nombre);
-        if (o.corto) t += "\\fR, \\fB" + escapa(o.corto);
-        if (o.argumento) t += " \\fI" + escapa(o.argumento) + "\\fR";
-        std::string ayuda = pc::ayuda_de(o);
+        if (!o.corto.empty()) t += "\\fR, \\fB" + escapa(o.corto);
+        if (!o.argumento.empty()) t += " \\fI" + escapa(o.argumento) + "\\fR";
+        std::string ayuda = o.ayuda;
         ayuda[0] = mayusculas(ayuda.substr(0, 1))[0];
         t += "\n" + escapa(ayuda) + ".\n";
     }
     t += ".SH KEY SCRIPTS\n" +
-         parrafos(
-             "A key script (--keys) has one event a line, REFRESH KEY ACTION: REFRESH\n"
-             "counts display refreshes since the machine started (0 first), ACTION is down\n"
-             "or up. '#' starts a comment; blank lines are ignored. A line REFRESH mouse X Y\n"
-             "puts the mouse at X 0-639, Y 0-199, in the mouse driver's units, and\n"
-             "REFRESH lbutton|rbutton|mbutton down|up presses and releases its buttons.\n"
-             "\n"
-             "The keys, in any case:\n" +
-             pc::lista_teclas());
+         parrafos(pc::ayuda_guiones() + "\n\nThe keys, in any case:\n" + pc::ayuda_teclas_guion());
     t += ".SH ENVIRONMENT\n.TP\n.B BROL_DATOS\n" +
          escapa(
              "The data directory, where the program finds its files, when --data names "
@@ -90,12 +83,12 @@ std::string comun_anfitrion() {
              "with it, where it runs unless --data or BROL_DATOS names another. In a build "
              "tree the build's datos/ beside its bin/. When a program stops because a file "
              "is missing, a line on standard error says where it was looked for.\n");
-    t += ".SH EXIT STATUS\n" +
-         escapa(
-             "0 when the program ends, 1 when it stops on an error, with its message (in "
-             "Spanish) on the screen and on standard output; 2 for a bad option or key "
-             "script, refused before anything runs; 3 for a key script that changed while it "
-             "was read; 124 when --frames stopped the run.\n");
+    t += ".SH EXIT STATUS\n";
+    for (const pc::explicacion_estado& e : pc::estados_salida) {
+        std::string cuando = e.cuando;
+        cuando[0] = mayusculas(cuando.substr(0, 1))[0];
+        t += ".TP\n.B " + std::to_string(e.estado) + "\n" + escapa(cuando) + ".\n";
+    }
     return t;
 }
 
@@ -153,10 +146,10 @@ std::string pagina_brolconv() {
 }
 
 bool escribe(const std::string& ruta, const std::string& texto) {
-    FILE* f = std::fopen(ruta.c_str(), "w");
-    if (!f) return false;
-    bool bien = std::fwrite(texto.data(), 1, texto.size(), f) == texto.size();
-    return std::fclose(f) == 0 && bien;
+    std::string error;
+    if (pc::escribe_fichero(ruta, texto, error)) return true;
+    std::fprintf(stderr, "genera_manual: %s\n", error.c_str());
+    return false;
 }
 
 }  // namespace
@@ -170,9 +163,5 @@ int main(int argc, char** argv) {
     bool bien = escribe(carpeta + "/brolconv.1", pagina_brolconv());
     for (const pagina& p : juegos)
         bien = escribe(carpeta + "/" + p.nombre + ".6", pagina_juego(p)) && bien;
-    if (!bien) {
-        std::fprintf(stderr, "genera_manual: cannot write into %s\n", carpeta.c_str());
-        return 1;
-    }
-    return 0;
+    return bien ? 0 : 1;
 }

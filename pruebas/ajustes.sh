@@ -81,4 +81,22 @@ grep -qx "scale = 4" "$XDG_CONFIG_HOME/brol/brol.conf" || falla "--save-config d
 "$prog" --config "$tmp/guardado/a/b.conf" --volume 3 --save-config 2>/dev/null &&
     grep -qx "volume = 3" "$tmp/guardado/a/b.conf" || falla "--save-config to --config's file"
 
+# A file replaced keeps its mode; a value with '#', quotes and spaces at its ends comes back.
+printf 'volume = 5\n' > "$tmp/privado.conf"
+chmod 600 "$tmp/privado.conf"
+"$prog" --config "$tmp/privado.conf" --screenshots ' a # "b" ' --save-config 2>/dev/null ||
+    falla "--save-config over a file of mode 600: status $?"
+[ "$(stat -c %a "$tmp/privado.conf")" = 600 ] || falla "--save-config made mode $(stat -c %a "$tmp/privado.conf") of 600"
+"$prog" --config "$tmp/privado.conf" --print-config | grep -qxF 'screenshots = " a # \"b\" "' ||
+    falla "--save-config did not quote the folder: $(grep screenshots "$tmp/privado.conf")"
+grep -qx "volume = 5" "$tmp/privado.conf" || falla "--save-config lost the file's volume"
+# As root, the owner too: a file of another user stays that user's.
+if [ "$(id -u)" -eq 0 ]; then
+    chown 65534:65534 "$tmp/privado.conf"
+    "$prog" --config "$tmp/privado.conf" --volume 6 --save-config 2>/dev/null ||
+        falla "--save-config over another user's file: status $?"
+    [ "$(stat -c %u:%g:%a "$tmp/privado.conf")" = 65534:65534:600 ] ||
+        falla "--save-config made another user's file $(stat -c %u:%g:%a "$tmp/privado.conf")"
+fi
+
 termina "settings checks"

@@ -6,8 +6,9 @@
 # they show, play and write is what the build COMPILACION's own programs give with the build's
 # data. brol1 reaches the level. Every program tells VERSION; the desktop entries pass
 # desktop-file-validate and name installed programs and icons; the icons are PNGs of their
-# sizes; the manual pages render with man without a warning and list every option of --help;
-# the README, the licence and the copyright file are there.
+# sizes; the manual pages render with man without a warning and list every option of --help
+# and, for the programs on the PC, every exit status; the README, the licence and the
+# copyright file are there.
 comprueba_instalado() {
     local prefijo=$1 juegos=$2 compilacion=$3 version=$4
     local p n dir estado
@@ -86,6 +87,11 @@ comprueba_instalado() {
             [[ "$texto" == *"$opcion"* ]] || falla "man $p lacks $opcion"
         done < <("$prefijo/$([ "$n" = brolconv ] && echo bin || echo "$juegos")/$n" --help |
             sed -n 's/^  \([a-z0-9-]\{3,\}\).*/\1/p')
+        # Every status a run on the PC ends with, each with what it means.
+        [ "$n" = brolconv ] && continue
+        local estados
+        estados=$(sed -n '/^EXIT STATUS/,/^[A-Z]/s/^ \{7\}\([0-9]\{1,3\}\) .*/\1/p' <<< "$texto" | tr '\n' ' ')
+        [ "$estados" = "0 1 2 3 124 130 143 " ] || falla "man $p gives the exit statuses $estados"
     done
 
     local doc=$prefijo/share/doc/brol

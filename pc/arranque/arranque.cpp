@@ -1,3 +1,4 @@
+// The host's main: the steps from the command line to the program's exit status, in order.
 #include "pc/arranque.h"
 
 #include <sys/resource.h>
@@ -6,18 +7,21 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "pc/configuracion/ajustes.h"
-#include "pc/hardware/altavoz.h"
+#include "pc/configuracion/choques.h"
 #include "pc/configuracion/directorio_datos.h"
-#include "pc/fichero_salida.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/estados.h"
+#include "pc/fichero_salida.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
-#include "pc/hardware/vga.h"
-#include "pc/salidas/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
@@ -39,22 +43,68 @@ double segundos_cpu() {
            double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
-// The outputs the options ask for, as sinks; two that would write one file are refused.
-bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumidero>>& salidas,
-                     registro_teclas*& registro, std::string& error) {
-    const std::pair<const char*, const std::string*> ficheros[] = {
-        {"--record", &c.grabacion}, {"--wav", &c.wav}, {"--record-keys", &c.registro_teclas}};
-    for (size_t i = 0; i < std::size(ficheros); ++i)
-        for (size_t j = i + 1; j < std::size(ficheros); ++j)
-            if (!ficheros[i].second->empty() &&
-                ruta_absoluta(*ficheros[i].second) == ruta_absoluta(*ficheros[j].second))
-                return error = std::string(ficheros[i].first) + " and " + ficheros[j].first +
-                               " name the same file, " + *ficheros[j].second,
-                       false;
+// One run, as its steps make it.
+struct ejecucion {
+    explicit ejecucion(const char* programa) : nombre(programa) {}
+    const char* nombre;
+    opciones o;
+    std::vector<std::unique_ptr<sumidero>> salidas;
+    registro_teclas* registro = nullptr;
+    directorio_datos datos;
+    std::unique_ptr<anfitrion> host;
+    std::chrono::steady_clock::time_point inicio;
+    double cpu_inicio = 0;
+    int estado = estado_bien;
+    bool del_programa = false;
+};
+
+int rechaza(const ejecucion& e, const std::string& error) {
+    fprintf(stderr, "%s: %s\n", e.nombre, error.c_str());
+    return estado_rechazo;
+}
+
+bool lee_ordenes(int argc, char** argv, ejecucion& e, std::string& error) {
+    e.o.conf.titulo = e.nombre;
+    if (lee_opciones(argc, argv, e.o, error)) return true;
+    error += " (see " + std::string(e.nombre) + " --help)";
+    return false;
+}
+
+// --help, --version, --print-config and --save-config answer without a run: their status.
+std::optional<int> responde_sin_ejecutar(const ejecucion& e) {
+    const opciones& o = e.o;
+    if (o.ayuda) {
+        printf("Usage: %s [HOST OPTIONS]\n%s", e.nombre, texto_ayuda);
+        return estado_bien;
+    }
+    if (o.version) {
+        printf("%s %s\n", e.nombre, version_brol);
+        return estado_bien;
+    }
+    if (o.imprime_ajustes) {
+        printf("%s", texto_ajustes(o.conf).c_str());
+        return estado_bien;
+    }
+    if (o.escribe_ajustes) {
+        std::string error;
+        if (o.ajustes.empty()) error = "--save-config: HOME is not set: name a file with --config";
+        if (!o.ajustes.empty() && guarda_ajustes(o.ajustes, o.conf, error)) {
+            fprintf(stderr, "%s: settings written to %s\n", e.nombre, o.ajustes.c_str());
+            return estado_bien;
+        }
+        return rechaza(e, error);
+    }
+    return std::nullopt;
+}
+
+// The outputs the options ask for, as sinks.
+bool prepara_salidas(ejecucion& e, std::string& error) {
+    const configuracion& c = e.o.conf;
+    std::vector<std::unique_ptr<sumidero>>& salidas = e.salidas;
     if (!c.registro_teclas.empty()) {
         auto r = crea_registro_teclas(c.registro_teclas, c, error);
         if (!r) return error = "--record-keys: " + error, false;
-        registro = r.get();
+        e.registro = r.get();
         salidas.push_back(std::move(r));
     }
     auto anade = [&](const char* opcion, std::unique_ptr<sumidero> s) {
@@ -76,109 +126,98 @@ bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumider
     return c.wav.empty() || anade("--wav", crea_wav(c.wav, error));
 }
 
+// The window, the page or the headless runner.
+bool crea_anfitrion(ejecucion& e, std::string& error) {
+    if (e.o.conf.sin_ventana) {
+        e.host = crea_sin_ventana();
+        return true;
+    }
+#if defined(PC_WEB)
+    e.host = crea_web(e.o.conf, error);
+#else
+    e.host = crea_ventana(e.o.conf, error);
+#endif
+    if (e.host) return true;
+    error += "; run it headless instead: " + std::string(e.nombre) +
+             " --headless --frames N --capture DIR";
+    return false;
+}
+
+// The machine on its host, the outputs taking its refreshes.
+void arranca(ejecucion& e) {
+    e.inicio = std::chrono::steady_clock::now();
+    e.cpu_inicio = segundos_cpu();
+    arranca_maquina(e.o.conf, e.host.get());
+    la_maquina().registro = e.registro;
+    for (auto& s : e.salidas) registra_sumidero(s.get());
+}
+
+void corre_programa(ejecucion& e, void (*principal)()) {
+    try {
+        principal();
+        e.del_programa = true;
+    } catch (const fin_programa& fin) {
+        e.estado = fin.estado;
+        e.del_programa = fin.del_programa;
+    } catch (const std::exception& ex) {
+        fprintf(stderr, "%s: %s\n", e.nombre, ex.what());
+        e.estado = estado_excepcion;
+    }
+    if (e.estado == estado_error) avisa_fichero_ausente(e.nombre, e.datos);
+}
+
+// The screen as the program left it, the sound up to the end of the run, then every output is
+// finished; one that fails makes the run fail.
+void termina_salidas(ejecucion& e) {
+    if (e.registro) e.registro->anota_fin(la_maquina().refresco, e.estado, e.del_programa);
+    if (e.del_programa && !reparte_ultimo_cuadro()) e.estado = estado_error;
+    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) e.estado = estado_error;
+}
+
+void imprime_estadisticas(const ejecucion& e) {
+    const maquina& m = la_maquina();
+    double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - e.inicio).count();
+    fprintf(stderr,
+            "%s: refreshes %lld, frames presented %lld, virtual %.3f s, real %.3f s, "
+            "cpu %.3f s\n",
+            e.nombre, static_cast<long long>(m.refresco),
+            static_cast<long long>(e.host ? e.host->mostrados() : 0), double(m.ahora) / 1e9, real,
+            segundos_cpu() - e.cpu_inicio);
+}
+
+// A fatal stop (the program's error status, its message on the screen) is kept in view
+// until the player closes it; then the machine and its host go.
+void cierra(ejecucion& e, bool mensaje) {
+    if (mensaje && e.host) e.host->espera_al_final();
+    detiene_maquina();
+    e.host.reset();
+}
+
 }  // namespace
 
 int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
-    opciones o;
-    o.conf.titulo = nombre;
+    ejecucion e(nombre);
     std::string error;
-    if (!lee_opciones(argc, argv, o, error)) {
-        fprintf(stderr, "%s: %s (see %s --help)\n", nombre, error.c_str(), nombre);
-        return 2;
-    }
-    if (o.ayuda) {
-        printf("Usage: %s [HOST OPTIONS]\n%s", nombre, texto_ayuda);
-        return 0;
-    }
-    if (o.version) {
-        printf("%s %s\n", nombre, version_brol);
-        return 0;
-    }
-    if (o.imprime_ajustes) {
-        printf("%s", texto_ajustes(o.conf).c_str());
-        return 0;
-    }
-    if (o.escribe_ajustes) {
-        if (o.ajustes.empty()) error = "--save-config: HOME is not set: name a file with --config";
-        if (!o.ajustes.empty() && guarda_ajustes(o.ajustes, o.conf, error)) {
-            fprintf(stderr, "%s: settings written to %s\n", nombre, o.ajustes.c_str());
-            return 0;
-        }
-        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
-        return 2;
-    }
+    if (!lee_ordenes(argc, argv, e, error)) return rechaza(e, error);
+    if (std::optional<int> estado = responde_sin_ejecutar(e)) return *estado;
     instala_senales();
-    // The outputs are made before anything runs, so that a bad one is refused at once, and
-    // before the data directory is entered: their names are relative to where we started.
-    std::vector<std::unique_ptr<sumidero>> salidas;
-    registro_teclas* registro = nullptr;
-    if (!prepara_salidas(o.conf, salidas, registro, error)) {
-        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
-        return 2;
-    }
-    directorio_datos datos;
-    if (!entra_en_datos(o.conf.datos, datos, error)) {
-        fprintf(stderr, "%s: %s\n", nombre, error.c_str());
-        return 2;
-    }
-
-    std::unique_ptr<anfitrion> host;
-    if (o.conf.sin_ventana) {
-        host = crea_sin_ventana();
-    } else {
-#if defined(PC_WEB)
-        host = crea_web(o.conf, error);
-#else
-        host = crea_ventana(o.conf, error);
-#endif
-        if (!host) {
-            fprintf(stderr,
-                    "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
-                    nombre, error.c_str(), nombre);
-            return 2;
-        }
-    }
-
-    auto inicio = std::chrono::steady_clock::now();
-    double cpu_inicio = segundos_cpu();
-    int estado = 0;
-    bool del_programa = false;
-    arranca_maquina(o.conf, host.get());
-    la_maquina().registro = registro;
-    for (auto& s : salidas) registra_sumidero(s.get());
-    try {
-        principal();
-        del_programa = true;
-    } catch (const fin_programa& fin) {
-        estado = fin.estado;
-        del_programa = fin.del_programa;
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", nombre, e.what());
-        estado = 3;
-    }
-    if (estado == 1) avisa_fichero_ausente(nombre, datos);
-    // A fatal stop (the program's error status, its message on the screen) is kept in view.
-    bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga_muestra_texto();
-    // The screen as the program left it, the sound up to the end of the run, then every
-    // output is finished; one that fails makes the run fail.
-    if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);
-    if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
-    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
-    if (o.conf.estadisticas) {
-        const maquina& m = la_maquina();
-        double real =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-        fprintf(stderr,
-                "%s: refreshes %lld, frames presented %lld, virtual %.3f s, real %.3f s, "
-                "cpu %.3f s\n",
-                nombre, static_cast<long long>(m.refresco),
-                static_cast<long long>(host ? host->mostrados() : 0), double(m.ahora) / 1e9, real,
-                segundos_cpu() - cpu_inicio);
-    }
-    if (mensaje && host) host->espera_al_final();
-    detiene_maquina();
-    host.reset();
-    return estado;
+    // The outputs are checked against the run's inputs and each other and made before anything
+    // runs, so that a bad one is refused at once, and before the data directory is entered:
+    // their names are relative to where we started.
+    e.datos = elige_datos(e.o.conf.datos);
+    if (!comprueba_choques(e.o, e.datos.ruta, error)) return rechaza(e, error);
+    if (!prepara_salidas(e, error)) return rechaza(e, error);
+    if (!entra_en_datos(e.datos, error)) return rechaza(e, error);
+    if (!crea_anfitrion(e, error)) return rechaza(e, error);
+    arranca(e);
+    corre_programa(e, principal);
+    bool mensaje =
+        e.del_programa && e.estado != estado_bien && e.o.conf.pantalla_final && vga_muestra_texto();
+    termina_salidas(e);
+    if (e.o.conf.estadisticas) imprime_estadisticas(e);
+    cierra(e, mensaje);
+    return e.estado;
 }
 
 }  // namespace pc

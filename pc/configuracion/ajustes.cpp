@@ -1,11 +1,17 @@
+// The settings file: its lines read into the machine's settings, and the settings written back
+// in its form, a comment before each; the settings are the host options that have a key.
 #include "pc/configuracion/ajustes.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/configuracion/cita.h"
+#include "pc/configuracion/opciones.h"
 #include "pc/fichero_regular.h"
 #include "pc/fichero_salida.h"
 
@@ -20,75 +26,29 @@ std::string_view recorta(std::string_view s) {
     return a == std::string_view::npos ? std::string_view() : s.substr(a, b - a + 1);
 }
 
-std::string cita(std::string_view s) {
-    std::string r(1, '\'');
-    r.append(s.substr(0, 80));
-    r += s.size() > 80 ? "...'" : "'";
-    return r;
+// A setting's key at the head of a message: bounded and escaped as a quote is, unquoted.
+std::string muestra(std::string_view clave) {
+    std::string r = cita(clave);
+    return r.substr(1, r.size() - 2);
 }
 
-// One setting of a fixed name: how it reads its value into the settings and writes it back.
-struct ajuste {
-    const char* nombre;
-    const char* comentario;
-    bool (*lee)(configuracion& c, std::string_view valor, std::string& error);
-    std::string (*escribe)(const configuracion& c);
-};
-
-template <auto campo, int minimo, int maximo>
-constexpr ajuste numero(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string& error) {
-                int n = 0;
-                auto [fin, e] = std::from_chars(v.data(), v.data() + v.size(), n);
-                if (v.empty() || e != std::errc() || fin != v.data() + v.size() || n < minimo ||
-                    n > maximo)
-                    return error = cita(v) + " is not a number from " + std::to_string(minimo) +
-                                   " to " + std::to_string(maximo),
-                           false;
-                c.*campo = n;
-                return true;
-            },
-            [](const configuracion& c) { return std::to_string(c.*campo); }};
+// A setting's comment in the file: the option's help, what the value may be, and its default.
+std::string comentario(const opcion_host& o) {
+    std::string usual = o.escribe_ajuste(o, configuracion{});
+    switch (o.tipo) {
+        case opcion_host::numero:
+            return std::string(o.ayuda) + ", " + std::to_string(o.minimo) + " to " +
+                   std::to_string(o.maximo) + " (default " + usual + ")";
+        case opcion_host::bandera: {
+            opciones con_ella;
+            o.aplica(con_ella, "", 0, 0);
+            bool si = o.escribe_ajuste(o, con_ella.conf) == "yes";  // the flag says yes
+            return std::string(si ? "" : "no: ") + o.ayuda + (si ? ": yes or no" : "; yes or no") +
+                   " (default " + usual + ")";
+        }
+        default: return std::string(o.ayuda) + "; empty for the default";
+    }
 }
-
-template <auto campo>
-constexpr ajuste si_no(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string& error) {
-                if (v == "yes" || v == "true" || v == "on") return c.*campo = true, true;
-                if (v == "no" || v == "false" || v == "off") return c.*campo = false, true;
-                return error = cita(v) + " is not yes or no", false;
-            },
-            [](const configuracion& c) { return std::string(c.*campo ? "yes" : "no"); }};
-}
-
-template <auto campo>
-constexpr ajuste texto(const char* nombre, const char* comentario) {
-    return {nombre, comentario,
-            [](configuracion& c, std::string_view v, std::string&) {
-                c.*campo = std::string(v);
-                return true;
-            },
-            [](const configuracion& c) { return c.*campo; }};
-}
-
-constexpr ajuste ajustes[] = {
-    numero<&configuracion::escala, 1, max_escala>("scale",
-                                                  "window size: N times 320 x 240, 1 to 16"),
-    si_no<&configuracion::pantalla_completa>("fullscreen",
-                                             "start in desktop fullscreen: yes or no"),
-    si_no<&configuracion::escalado_entero>("integer-scaling",
-                                           "whole multiples only, no filtering: yes or no"),
-    numero<&configuracion::volumen, 0, 100>("volume", "the sound's volume, 0 to 100"),
-    si_no<&configuracion::silencio>("mute", "start with the sound muted: yes or no"),
-    texto<&configuracion::carpeta_fotos>(
-        "screenshots",
-        "the folder of the hotkeys' screenshots and recordings; empty: $XDG_PICTURES_DIR/brol "
-        "or ~/Pictures/brol"),
-    si_no<&configuracion::pantalla_final>(
-        "end-screen", "keep the window with a fatal stop's message until a key: yes or no"),
-};
 
 const tecla_pc* tecla_o_nada(std::string_view v, bool& bien) {
     bien = true;
@@ -103,7 +63,7 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
                std::string& error) {
     bool bien;
     const tecla_pc* t = tecla_o_nada(valor, bien);
-    if (!bien) return error = std::string(clave) + ": unknown key " + cita(valor), false;
+    if (!bien) return error = muestra(clave) + ": unknown key " + cita(valor), false;
     if (clave.rfind("gamepad.", 0) == 0) {
         std::string_view boton = clave.substr(8);
         for (size_t i = 0; i < n_botones_mando; ++i)
@@ -112,7 +72,7 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
     }
     std::string_view nombre = clave.substr(4);
     const tecla_pc* host = busca_tecla_pc(nombre);
-    if (!host) return error = std::string(clave) + ": unknown key " + cita(nombre), false;
+    if (!host) return error = muestra(clave) + ": unknown key " + cita(nombre), false;
     for (auto& [de, a] : c.mapa_teclas)
         if (de == host) return a = t, true;
     c.mapa_teclas.push_back({host, t});
@@ -120,19 +80,24 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
 }
 
 bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
-    linea = recorta(linea.substr(0, linea.find('#')));
-    if (linea.empty()) return true;
-    size_t igual = linea.find('=');
-    if (igual == std::string_view::npos)
+    size_t igual = linea.find('='), comentario = linea.find('#');
+    if (igual == std::string_view::npos || comentario < igual) {
+        linea = recorta(linea.substr(0, comentario));
+        if (linea.empty()) return true;
         return error = "expected 'key = value', got " + cita(linea), false;
-    std::string_view clave = recorta(linea.substr(0, igual)),
-                     valor = recorta(linea.substr(igual + 1));
+    }
+    std::string_view clave = recorta(linea.substr(0, igual));
+    std::string valor;
+    if (!lee_valor(linea.substr(igual + 1), valor, error))
+        return error = muestra(clave) + ": " + error, false;
+    if (tiene_control(valor))
+        return error = muestra(clave) + ": " + cita(valor) + " has a control character", false;
     if (clave.rfind("gamepad.", 0) == 0 || clave.rfind("map.", 0) == 0)
         return lee_tecla(c, clave, valor, error);
-    for (const ajuste& a : ajustes) {
-        if (clave != a.nombre) continue;
-        if (a.lee(c, valor, error)) return true;
-        return error = std::string(a.nombre) + ": " + error, false;
+    for (const opcion_host& o : opciones_host()) {
+        if (!o.clave || clave != o.clave) continue;
+        if (o.lee_ajuste(o, c, valor, error)) return true;
+        return error = std::string(o.clave) + ": " + cita(valor) + " " + error, false;
     }
     return error = "unknown setting " + cita(clave), false;
 }
@@ -207,12 +172,14 @@ bool lee_ajustes(const std::string& ruta, bool opcional, configuracion& c, std::
 
 std::string texto_ajustes(const configuracion& c) {
     std::string t =
-        "# brol's settings: 'key = value' lines, '#' starts a comment. The command line\n"
-        "# overrides them.\n";
-    for (const ajuste& a : ajustes) {
-        std::string valor = a.escribe(c);
-        t += std::string("\n# ") + a.comentario + "\n" + a.nombre + " =" +
-             (valor.empty() ? "" : " " + valor) + "\n";
+        "# brol's settings: 'key = value' lines, '#' starts a comment. A value with '#', a\n"
+        "# double quote, a backslash or a space at either end is written between double quotes,\n"
+        "# with \\\" and \\\\ for those two. The command line overrides them.\n";
+    for (const opcion_host& o : opciones_host()) {
+        if (!o.clave) continue;
+        std::string valor = o.escribe_ajuste(o, c);
+        t += "\n" + envuelve("#", comentario(o), "#") + o.clave + " =" +
+             (valor.empty() ? "" : " " + entrecomilla(valor)) + "\n";
     }
     auto nombre = [](const tecla_pc* k) { return k ? k->nombre : "none"; };
     t += "\n# the gamepad's buttons and its left stick: each gives a PC key, or none\n";
@@ -232,10 +199,20 @@ bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string
         return error = "--save-config: " + error, false;
     std::string texto = texto_ajustes(c);
     fichero_salida f;
-    if (!f.abre(ruta, error) || !f.escribe(texto.data(), texto.size()) || !f.termina(error)) {
-        if (error.empty()) error = f.fallo();
-        return error = "--save-config: " + error, false;
+    if (!f.abre(ruta, error)) return error = "--save-config: " + error, false;
+    // The file replaced keeps its mode, and its owner where this process may give it.
+    struct stat antes;
+    if (stat(ruta.c_str(), &antes) == 0 && S_ISREG(antes.st_mode)) {
+        int fd = fileno(f.flujo());
+        // An owner this process may not give is no error: the group alone, or neither.
+        if (fchown(fd, antes.st_uid, antes.st_gid) != 0 && fchown(fd, uid_t(-1), antes.st_gid) != 0)
+            errno = 0;
+        if (fchmod(fd, antes.st_mode & 07777) != 0)
+            return error = "--save-config: " + ruta + ": cannot keep its mode: " + strerror(errno),
+                   false;
     }
+    if (!f.escribe(texto.data(), texto.size())) error = f.fallo();
+    if (!error.empty() || !f.termina(error)) return error = "--save-config: " + error, false;
     return true;
 }
 

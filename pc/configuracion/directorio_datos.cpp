@@ -33,35 +33,31 @@ bool es_directorio(const std::string& ruta) {
     return stat(ruta.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-bool entra(const char* dir, const char* quien, std::string& error) {
-    if (chdir(dir) == 0) return true;
-    error = std::string(quien) + ": cannot enter " + dir + ": " + strerror(errno);
-    return false;
-}
-
 }  // namespace
 
-bool entra_en_datos(const std::string& opcion, directorio_datos& d, std::string& error) {
-    if (!opcion.empty()) {
-        d.de = directorio_datos::opcion;
-        return entra(opcion.c_str(), "--data", error);
-    }
+directorio_datos elige_datos(const std::string& opcion) {
+    if (!opcion.empty()) return {directorio_datos::opcion, opcion};
     const char* variable = getenv("BROL_DATOS");
-    if (variable && *variable) {
-        d.de = directorio_datos::variable;
-        return entra(variable, "BROL_DATOS", error);
-    }
+    if (variable && *variable) return {directorio_datos::variable, variable};
     std::string carpeta = carpeta_del_programa();
     if (!carpeta.empty()) {
         for (const char* relativa : junto_al_programa) {
             std::string dir = carpeta + relativa;
-            if (es_directorio(dir) && chdir(dir.c_str()) == 0) {
-                d.de = directorio_datos::programa;
-                return true;
-            }
+            if (es_directorio(dir)) return {directorio_datos::programa, dir};
         }
     }
-    d.de = directorio_datos::actual;
+    return {directorio_datos::actual, "."};
+}
+
+bool entra_en_datos(directorio_datos& d, std::string& error) {
+    if (chdir(d.ruta.c_str()) == 0) return true;
+    if (d.de == directorio_datos::opcion || d.de == directorio_datos::variable) {
+        error = std::string(d.de == directorio_datos::opcion ? "--data" : "BROL_DATOS") +
+                ": cannot enter " + d.ruta + ": " + strerror(errno);
+        return false;
+    }
+    // The one beside the program that cannot be entered: the program runs where it is.
+    d = {directorio_datos::actual, "."};
     return true;
 }
 

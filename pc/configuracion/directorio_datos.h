@@ -11,11 +11,14 @@ namespace pc {
 struct directorio_datos {
     enum origen { opcion, variable, programa, actual };
     origen de = actual;
+    std::string ruta;  // as found; "." for the current one
 };
 
-// Enters the data directory; false, with a message that names the option or the variable,
-// when the one they name cannot be entered.
-bool entra_en_datos(const std::string& opcion, directorio_datos& d, std::string& error);
+// Which directory the program will run in, not yet entered.
+directorio_datos elige_datos(const std::string& opcion);
+// Enters it; false, with a message that names the option or the variable, when the one they
+// name cannot be entered.
+bool entra_en_datos(directorio_datos& d, std::string& error);
 
 // After a program stopped because a file it asked for was missing: one line on standard
 // error that says where it was looked for and how to name another directory. Nothing when

@@ -1,11 +1,14 @@
+// The host options' table, the help made from it, and the command line read over the settings
+// file.
 #include "pc/configuracion/opciones.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <charconv>
 #include <type_traits>
 
+#include "pc/ayuda.h"
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/cita.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
@@ -22,46 +25,97 @@ T& en(opciones& o, T opciones::*campo) {
     return o.*campo;
 }
 
+// Whether a field is one of the machine's settings, which the settings file may keep.
+template <class T>
+constexpr bool en_configuracion(T configuracion::*) {
+    return true;
+}
+template <class T>
+constexpr bool en_configuracion(T opciones::*) {
+    return false;
+}
+
+// A flag: with a key, a setting of yes or no, the field's own value.
 template <auto campo, auto valor>
-constexpr opcion_host bandera(const char* nombre, const char* ayuda, const char* corto = nullptr) {
-    return {.nombre = nombre,
-            .tipo = opcion_host::bandera,
-            .argumento = nullptr,
-            .ayuda = ayuda,
-            .corto = corto,
-            .aplica = [](opciones& o, const std::string&, long long, long long) {
-                en(o, campo) = valor;
-            }};
+constexpr opcion_host bandera(const char* nombre, const char* ayuda, const char* corto = nullptr,
+                              const char* clave = nullptr) {
+    opcion_host r{.nombre = nombre,
+                  .tipo = opcion_host::bandera,
+                  .argumento = nullptr,
+                  .ayuda = ayuda,
+                  .corto = corto,
+                  .aplica = [](opciones& o, const std::string&, long long, long long) {
+                      en(o, campo) = valor;
+                  }};
+    if constexpr (en_configuracion(campo)) {
+        r.clave = clave;
+        r.lee_ajuste = [](const opcion_host&, configuracion& c, std::string_view v,
+                          std::string& error) {
+            if (v == "yes" || v == "true" || v == "on") return c.*campo = true, true;
+            if (v == "no" || v == "false" || v == "off") return c.*campo = false, true;
+            return error = "is not yes or no", false;
+        };
+        r.escribe_ajuste = [](const opcion_host&, const configuracion& c) {
+            return std::string(c.*campo ? "yes" : "no");
+        };
+    }
+    return r;
 }
 
 template <auto campo>
 constexpr opcion_host texto(const char* nombre, const char* argumento, const char* ayuda,
-                            const char* si_vacio = nullptr) {
-    return {.nombre = nombre,
-            .tipo = opcion_host::texto,
-            .argumento = argumento,
-            .ayuda = ayuda,
-            .si_vacio = si_vacio,
-            .aplica = [](opciones& o, const std::string& v, long long, long long) {
-                en(o, campo) = v;
-            }};
+                            const char* si_vacio = nullptr, const char* clave = nullptr) {
+    opcion_host r{.nombre = nombre,
+                  .tipo = opcion_host::texto,
+                  .argumento = argumento,
+                  .ayuda = ayuda,
+                  .si_vacio = si_vacio,
+                  .aplica = [](opciones& o, const std::string& v, long long, long long) {
+                      en(o, campo) = v;
+                  }};
+    if constexpr (en_configuracion(campo)) {
+        r.clave = clave;
+        r.lee_ajuste = [](const opcion_host&, configuracion& c, std::string_view v, std::string&) {
+            c.*campo = std::string(v);
+            return true;
+        };
+        r.escribe_ajuste = [](const opcion_host&, const configuracion& c) { return c.*campo; };
+    }
+    return r;
 }
 
 template <auto campo>
 constexpr opcion_host numero(const char* nombre, const char* argumento, const char* ayuda,
-                             long long minimo, long long maximo) {
-    return {.nombre = nombre,
-            .tipo = opcion_host::numero,
-            .argumento = argumento,
-            .ayuda = ayuda,
-            .minimo = minimo,
-            .maximo = maximo,
-            .aplica =
-                [](opciones& o, const std::string&, long long v, long long) {
-                    auto& destino = en(o, campo);
-                    destino = std::remove_reference_t<decltype(destino)>(v);
-                },
-            .inicial = [](const configuracion& c) { return (long long)(c.*campo); }};
+                             long long minimo, long long maximo, const char* clave = nullptr) {
+    opcion_host r{.nombre = nombre,
+                  .tipo = opcion_host::numero,
+                  .argumento = argumento,
+                  .ayuda = ayuda,
+                  .minimo = minimo,
+                  .maximo = maximo,
+                  .aplica =
+                      [](opciones& o, const std::string&, long long v, long long) {
+                          auto& destino = en(o, campo);
+                          destino = std::remove_reference_t<decltype(destino)>(v);
+                      },
+                  .inicial = [](const configuracion& c) { return (long long)(c.*campo); }};
+    if constexpr (en_configuracion(campo)) {
+        r.clave = clave;
+        r.lee_ajuste = [](const opcion_host& o, configuracion& c, std::string_view v,
+                          std::string& error) {
+            long long n = 0;
+            if (!lee_numero(v, o.minimo, o.maximo, n))
+                return error = "is not a number from " + std::to_string(o.minimo) + " to " +
+                               std::to_string(o.maximo),
+                       false;
+            c.*campo = std::remove_reference_t<decltype(c.*campo)>(n);
+            return true;
+        };
+        r.escribe_ajuste = [](const opcion_host&, const configuracion& c) {
+            return std::to_string(c.*campo);
+        };
+    }
+    return r;
 }
 
 constexpr opcion_host tabla[] = {
@@ -107,20 +161,25 @@ constexpr opcion_host tabla[] = {
         "write every key and mouse event that reaches the machine as a key script, which "
         "--keys FILE --headless replays to the same frames",
         "--record-keys needs a file name"),
-    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, max_escala),
+    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, max_escala,
+                                   "scale"),
     bandera<&configuracion::pantalla_completa, true>(
-        "--fullscreen", "start in desktop fullscreen (Alt+Enter toggles it)"),
-    bandera<&configuracion::escalado_entero, true>("--integer-scaling",
-                                                   "whole multiples only, no filtering"),
-    numero<&configuracion::volumen>("--volume", "N", "the sound's volume, in percent", 0, 100),
-    bandera<&configuracion::silencio, true>("--mute", "start muted (Ctrl+F8 toggles it)"),
+        "--fullscreen", "start in desktop fullscreen (Alt+Enter toggles it)", nullptr,
+        "fullscreen"),
+    bandera<&configuracion::escalado_entero, true>(
+        "--integer-scaling", "whole multiples only, no filtering", nullptr, "integer-scaling"),
+    numero<&configuracion::volumen>("--volume", "N", "the sound's volume, in percent", 0, 100,
+                                    "volume"),
+    bandera<&configuracion::silencio, true>("--mute", "start muted (Ctrl+F8 toggles it)", nullptr,
+                                            "mute"),
     texto<&configuracion::carpeta_fotos>(
         "--screenshots", "DIR",
         "the folder of the hotkeys' screenshots and recordings (default $XDG_PICTURES_DIR/brol "
         "or ~/Pictures/brol)",
-        "--screenshots needs a directory"),
+        "--screenshots needs a directory", "screenshots"),
     bandera<&configuracion::pantalla_final, false>(
-        "--no-end-screen", "close the window at once on a fatal stop, without keeping its message"),
+        "--no-end-screen", "close the window at once on a fatal stop, without keeping its message",
+        nullptr, "end-screen"),
     {.nombre = "--config",
      .tipo = opcion_host::texto,
      .argumento = "FILE",
@@ -150,35 +209,6 @@ const opcion_host* busca(const std::string& nombre) {
     return nullptr;
 }
 
-bool lee_numero(const std::string& texto, long long minimo, long long maximo, long long& valor) {
-    if (texto.empty() || texto.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    char* fin = nullptr;
-    valor = std::strtoll(texto.c_str(), &fin, 10);
-    return errno == 0 && *fin == '\0' && valor >= minimo && valor <= maximo;
-}
-
-// `primera`, then the words of `texto` up to 100 columns a line, the lines after the first
-// beginning at column `sangria`.
-std::string envuelve(std::string primera, const std::string& texto, size_t sangria) {
-    constexpr size_t columnas = 100;
-    std::string r, linea = std::move(primera);
-    bool vacia = false;  // a continued line with no word yet
-    for (size_t i = 0; i < texto.size();) {
-        size_t fin = std::min(texto.find(' ', i), texto.size());
-        if (!vacia && linea.size() + 1 + (fin - i) > columnas) {
-            r += linea + "\n";
-            linea.assign(sangria - 1, ' ');
-            vacia = true;
-        }
-        linea += ' ';
-        linea.append(texto, i, fin - i);
-        vacia = false;
-        i = fin + 1;
-    }
-    return r + linea + "\n";
-}
-
 std::string ayuda() {
     constexpr size_t margen = 25;  // where the options' lines begin
     std::string t = "Host options (the program itself reads no command line):\n";
@@ -187,11 +217,10 @@ std::string ayuda() {
         if (o.corto) izquierda += std::string(", ") + o.corto;
         if (o.argumento) izquierda += std::string(" ") + o.argumento;
         if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
-        t += envuelve(izquierda, ayuda_de(o), margen);
+        t += envuelve(izquierda, ayuda_de(o), std::string(margen - 1, ' '));
     }
-    t += "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
-         "  'REFRESH lbutton|rbutton|mbutton down|up'\n";
-    t += envuelve("Keys of a script:", lista_teclas(), 2);
+    t += "Key scripts:\n" + envuelve(" ", ayuda_guiones(), " ");
+    t += envuelve("Keys of a script, in any case:", ayuda_teclas_guion(), " ");
     t += "Keys of the window, which the host takes and the program never sees:\n"
          "  Ctrl+F5                a screenshot of the refresh on screen, as a capture PNG, into\n"
          "                         the screenshots folder\n"
@@ -208,6 +237,33 @@ std::string ayuda() {
 }  // namespace
 
 std::span<const opcion_host> opciones_host() { return tabla; }
+
+std::string envuelve(std::string primera, const std::string& texto, std::string_view sigue) {
+    constexpr size_t columnas = 100;
+    std::string r, linea = std::move(primera);
+    bool vacia = false;  // a continued line with no word yet
+    for (size_t i = 0; i < texto.size();) {
+        size_t fin = std::min(texto.find(' ', i), texto.size());
+        if (!vacia && linea.size() + 1 + (fin - i) > columnas) {
+            r += linea + "\n";
+            linea = sigue;
+            vacia = true;
+        }
+        linea += ' ';
+        linea.append(texto, i, fin - i);
+        vacia = false;
+        i = fin + 1;
+    }
+    return r + linea + "\n";
+}
+
+bool lee_numero(std::string_view texto, long long minimo, long long maximo, long long& valor) {
+    if (texto.empty() || texto.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    auto [fin, e] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    return e == std::errc() && fin == texto.data() + texto.size() && valor >= minimo &&
+           valor <= maximo;
+}
 
 std::string ayuda_de(const opcion_host& o) {
     std::string linea = o.ayuda;
@@ -238,7 +294,7 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             tiene_valor = true;
         }
         const opcion_host* op = busca(opcion);
-        if (!op) return error = "unknown option '" + std::string(argv[i]) + "'", false;
+        if (!op) return error = "unknown option " + cita(argv[i]), false;
         long long a = 0, b = 0;
         if (op->tipo == opcion_host::bandera) {
             if (tiene_valor) return error = opcion + " takes no value", false;
@@ -250,7 +306,7 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             valor = argv[++i];
         }
         if (op->tipo == opcion_host::numero && !lee_numero(valor, op->minimo, op->maximo, a))
-            return error = opcion + ": '" + valor + "' is not a number from " +
+            return error = opcion + ": " + cita(valor) + " is not a number from " +
                            std::to_string(op->minimo) + " to " + std::to_string(op->maximo),
                    false;
         if (op->tipo == opcion_host::rango) {
@@ -258,11 +314,15 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             if (dos == std::string::npos ||
                 !lee_numero(valor.substr(0, dos), op->minimo, op->maximo, a) ||
                 !lee_numero(valor.substr(dos + 1), op->minimo, op->maximo, b) || a > b)
-                return error = opcion + ": '" + valor + "' is not A:B with A <= B", false;
+                return error = opcion + ": " + cita(valor) + " is not A:B with A <= B", false;
             con_rango = true;
         }
         if (op->tipo == opcion_host::texto && valor.empty() && op->si_vacio)
             return error = op->si_vacio, false;
+        if (op->clave && tiene_control(valor))
+            return error = opcion + ": " + cita(valor) +
+                           " has a control character, which the settings file cannot keep",
+                   false;
         op->aplica(o, valor, a, b);
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pc/arranque.h"
 #include "pc/configuracion/configuracion.h"
@@ -22,7 +23,8 @@ struct opciones {
     bool version = false;
 };
 
-// One host option, as the parser reads it and the help and the README show it.
+// One host option, as the parser reads it and the help and the README show it; the window's
+// options are settings of the settings file too, under their key.
 struct opcion_host {
     enum clase : uint8_t { bandera, texto, numero, rango };
     const char* nombre;  // "--frames"
@@ -36,15 +38,25 @@ struct opcion_host {
     void (*aplica)(opciones& o, const std::string& valor, long long a, long long b) = nullptr;
     // A number's default, shown in the help when it lies in the range.
     long long (*inicial)(const configuracion& c) = nullptr;
+    const char* clave = nullptr;  // the setting's key in the settings file; nullptr: none
+    // The setting's value as the file has it: read into `c` (false, with why, when it is not
+    // one the option takes) and written back.
+    bool (*lee_ajuste)(const opcion_host& o, configuracion& c, std::string_view valor,
+                       std::string& error) = nullptr;
+    std::string (*escribe_ajuste)(const opcion_host& o, const configuracion& c) = nullptr;
 };
 
 std::span<const opcion_host> opciones_host();
 // An option's line of help, with its default when it has one.
 std::string ayuda_de(const opcion_host& o);
+// `primera`, then the words of `texto` up to 100 columns a line, each line after the first
+// beginning with `sigue` and a space.
+std::string envuelve(std::string primera, const std::string& texto, std::string_view sigue);
+// Whether `texto` is a decimal number from `minimo` to `maximo`, and its value.
+bool lee_numero(std::string_view texto, long long minimo, long long maximo, long long& valor);
 
 // Fills `o` from the settings file, then the command line over it; on a bad option or setting,
 // returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
-
 
 }  // namespace pc

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pc/dos/cp437.h"
+#include "pc/cp437.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
 

@@ -1,4 +1,4 @@
-#include "pc/dos/cp437.h"
+#include "pc/cp437.h"
 
 namespace pc {
 

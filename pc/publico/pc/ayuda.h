@@ -1,0 +1,24 @@
+// What --help and the manual pages tell of the host, made from the tables the host runs on:
+// each host option with its help, and how key scripts are written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pc {
+
+struct ayuda_opcion {
+    std::string nombre;     // "--frames"
+    std::string corto;      // another name, "-h"; empty: none
+    std::string argumento;  // the value's placeholder, "N"; empty for a flag
+    std::string ayuda;      // one line, with the default when there is one
+};
+
+// The host options, in the order of their table.
+std::vector<ayuda_opcion> ayuda_opciones();
+
+// Key scripts: the form of their lines, then the names of their keys.
+std::string ayuda_guiones();
+std::string ayuda_teclas_guion();
+
+}  // namespace pc
