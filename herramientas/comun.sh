@@ -12,8 +12,9 @@ paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev 
 paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil python3-xlib
                   libgif-dev clang libclang-rt-dev)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
-# GNU time, an X server and a window manager for the window's figures.
-paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)
+# GNU time, an X server and a window manager for the window's figures, and XTEST to press keys
+# for the time from a key to the window.
+paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox libxtst-dev)
 # The Debian package (./paquete): Debian's build flags and dpkg-shlibdeps, and file, with
 # which CPack finds the programs whose libraries make the dependencies.
 paquetes_paquete=(dpkg-dev file)
