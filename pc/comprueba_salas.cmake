@@ -1,0 +1,68 @@
+# Checks every #include of the project against the rooms of the PC layer (salas.cmake):
+#   cmake -DRAIZ=<the project's folder> -P pc/comprueba_salas.cmake
+# A file of a room includes headers of its own room, of the rooms it may see, and the public
+# ones; only the backends include a host's APIs; the programs, the library and the tools reach
+# the PC layer through its public headers alone. Tests and benchmarks may look anywhere.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/salas.cmake)
+if(NOT RAIZ)
+  message(FATAL_ERROR "usage: cmake -DRAIZ=DIR -P comprueba_salas.cmake")
+endif()
+
+set(faltas)
+file(GLOB_RECURSE ficheros RELATIVE ${RAIZ}
+     ${RAIZ}/pc/*.h ${RAIZ}/pc/*.cpp ${RAIZ}/graficos/*.h ${RAIZ}/graficos/*.cpp
+     ${RAIZ}/brol1/*.h ${RAIZ}/brol1/*.cpp ${RAIZ}/brol2/*.h ${RAIZ}/brol2/*.cpp
+     ${RAIZ}/efectos/*.h ${RAIZ}/efectos/*.cpp ${RAIZ}/herramientas/*.h ${RAIZ}/herramientas/*.cpp)
+foreach(f ${ficheros})
+  # The room a file is in: pc/<room>/..., publico, or none (outside the PC layer).
+  set(sala "")
+  if(f MATCHES "^pc/([^/]+)/")
+    set(sala ${CMAKE_MATCH_1})
+    if(NOT sala STREQUAL "publico" AND NOT sala IN_LIST PC_SALAS)
+      list(APPEND faltas "${f}: pc/${sala}/ is not a room of salas.cmake")
+      continue()
+    endif()
+  elseif(f MATCHES "^pc/")
+    list(APPEND faltas "${f}: a file of the PC layer belongs in a room's folder")
+    continue()
+  endif()
+  set(vistas ${sala} ${PC_VE_${sala}})
+
+  file(STRINGS ${RAIZ}/${f} lineas REGEX "^[ \t]*#[ \t]*include")
+  foreach(l ${lineas})
+    if(l MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+      set(h ${CMAKE_MATCH_1})
+      foreach(api ${PC_APIS_ANFITRION})
+        string(FIND "${h}" "${api}" pos)
+        if(pos EQUAL 0 AND NOT sala IN_LIST PC_SALAS_CON_ANFITRION)
+          list(APPEND faltas "${f}: <${h}> is a host's API, which only the backends include")
+        endif()
+      endforeach()
+    elseif(l MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(h ${CMAKE_MATCH_1})
+      if(h MATCHES "^pc/([^/]+)/")
+        set(otra ${CMAKE_MATCH_1})
+        if(sala STREQUAL "" OR sala STREQUAL "publico")
+          list(APPEND faltas "${f}: \"${h}\" is inside the PC layer, and only pc/publico is open here")
+        elseif(NOT otra IN_LIST vistas)
+          list(APPEND faltas "${f}: \"${h}\": pc/${sala}/ may not see pc/${otra}/")
+        endif()
+      elseif(h MATCHES "^pc/[^/]+$")
+        if(NOT EXISTS ${RAIZ}/pc/publico/${h})
+          list(APPEND faltas "${f}: \"${h}\" is no public header")
+        endif()
+      elseif(NOT sala STREQUAL "" AND NOT h MATCHES "/")
+        list(APPEND faltas "${f}: \"${h}\": includes in the PC layer name the room (\"pc/ROOM/${h}\")")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(faltas)
+  list(LENGTH faltas n)
+  foreach(falta ${faltas})
+    message("${falta}")
+  endforeach()
+  message(FATAL_ERROR "${n} includes break the rules of the rooms in pc/salas.cmake")
+endif()
