@@ -74,9 +74,8 @@ inline medidas_crt mide_crt(const uint32_t* nitida, const uint32_t* crt, int pas
     medidas_crt m;
     std::vector<int> fila_de_linea(pc::lineas_crt, -1);
     for (int y = 0; y < alto; ++y) {
-        double clara = pc::parte_clara_crt(y, alto);
-        if (clara != 0 && clara != 1) continue;
-        fila_de_linea[size_t((y + 0.5) * pc::lineas_crt / alto)] = y;
+        int desde = y * pc::lineas_crt / alto, hasta = ((y + 1) * pc::lineas_crt - 1) / alto;
+        if (desde == hasta) fila_de_linea[size_t(desde)] = y;  // the row wholly on that line
     }
     double suma_oscura = 0, suma_clara = 0;
     for (int n = 1; n < pc::lineas_crt; n += 2) {
