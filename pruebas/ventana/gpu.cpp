@@ -38,17 +38,15 @@ pc::rectangulo caja(const caso& c) {
 
 class Gpu : public ::testing::Test {
   protected:
+    // Video stays up to the end of the process: quitting it would close the display and
+    // unload the OpenGL driver, whose own leaks LeakSanitizer could then no longer name.
     void SetUp() override {
         const char* display = getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no X display";
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        iniciado_ = true;
     }
-    void TearDown() override {
-        cierra();
-        if (iniciado_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    void TearDown() override { cierra(); }
 
     // A window of that size and its presenter, which takes the software OpenGL too.
     pc::presentador_gpu* abre(int ancho, int alto, Uint32 banderas = SDL_WINDOW_OPENGL) {
@@ -87,7 +85,6 @@ class Gpu : public ::testing::Test {
 
     SDL_Window* ventana_ = nullptr;
     std::unique_ptr<pc::presentador_gpu> presentador_;
-    bool iniciado_ = false;
 };
 
 // Pixels of `v` that differ from `referencia` at the centres by more than `tolerancia` in a
