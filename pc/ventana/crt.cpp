@@ -60,21 +60,27 @@ void aplica_crt(uint32_t* pixeles, int paso, int ancho, int alto, canales orden)
         }
         de_fila[size_t(y)] = size_t(t - tablas.begin());
     }
-    const int desplazamientos[3] = {orden.rojo, orden.verde, orden.azul};
-    uint32_t fuera = 0xFFFFFFFFu;  // the bits of no component
-    for (int d : desplazamientos) fuera &= ~(0xFFu << d);
+    const int rojo = orden.rojo, verde = orden.verde, azul = orden.azul;
+    const uint32_t fuera = ~((0xFFu << rojo) | (0xFFu << verde) | (0xFFu << azul));
+    // One pixel through the tables of its column's red, green and blue.
+    auto pasa = [&](uint32_t& p, const uint8_t* r, const uint8_t* g, const uint8_t* b) {
+        p = (p & fuera) | uint32_t(r[(p >> rojo) & 0xFF]) << rojo |
+            uint32_t(g[(p >> verde) & 0xFF]) << verde | uint32_t(b[(p >> azul) & 0xFF]) << azul;
+    };
     for (int y = 0; y < alto; ++y) {
         const tabla_fila& t = tablas[de_fila[size_t(y)]];
+        const uint8_t *propia = t.propia, *ajena = t.ajena;
         uint32_t* fila = pixeles + size_t(y) * size_t(paso);
-        for (int x = 0; x < ancho; ++x) {
-            uint32_t p = fila[x], q = p & fuera;
-            int propia = x % columnas_mascara_crt;  // red, green, blue columns in turn
-            for (int i = 0; i < 3; ++i) {
-                uint32_t c = (p >> desplazamientos[i]) & 0xFF;
-                q |= uint32_t(i == propia ? t.propia[c] : t.ajena[c]) << desplazamientos[i];
-            }
-            fila[x] = q;
+        // A triad at a time: red's own column, green's, blue's.
+        static_assert(columnas_mascara_crt == 3);
+        int x = 0;
+        for (; x + 3 <= ancho; x += 3) {
+            pasa(fila[x], propia, ajena, ajena);
+            pasa(fila[x + 1], ajena, propia, ajena);
+            pasa(fila[x + 2], ajena, ajena, propia);
         }
+        if (x < ancho) pasa(fila[x], propia, ajena, ajena);
+        if (x + 1 < ancho) pasa(fila[x + 1], ajena, propia, ajena);
     }
 }
 
