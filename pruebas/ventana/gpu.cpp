@@ -20,9 +20,11 @@ struct caso {
     int ancho, alto, ventana_ancho, ventana_alto;
     bool solo_enteros = false;
 };
+// In turn in one window of each size, so that the presenter also goes from one mode to the
+// other and back.
 const caso casos[] = {
-    {320, 200, 960, 720},   {320, 200, 1920, 1080},       {640, 400, 960, 720},
-    {640, 400, 1920, 1080}, {320, 200, 1920, 1080, true},
+    {320, 200, 960, 720},   {640, 400, 960, 720},   {320, 200, 960, 720, true},
+    {320, 200, 1920, 1080}, {640, 400, 1920, 1080}, {320, 200, 1920, 1080, true},
 };
 
 std::string nombre(const caso& c) {
@@ -48,10 +50,13 @@ class Gpu : public ::testing::Test {
     }
     void TearDown() override { cierra(); }
 
-    // A window of that size and its presenter, which takes the software OpenGL too.
-    pc::presentador_gpu* abre(int ancho, int alto, Uint32 banderas = SDL_WINDOW_OPENGL) {
+    // A window of that size and its presenter, which takes the software OpenGL too; the one
+    // open if it is of that size.
+    pc::presentador_gpu* abre(int ancho, int alto) {
+        if (ventana_ && ancho_ == ancho && alto_ == alto) return presentador_.get();
         cierra();
-        ventana_ = SDL_CreateWindow("prueba_gpu", 0, 0, ancho, alto, banderas);
+        ancho_ = ancho, alto_ = alto;
+        ventana_ = SDL_CreateWindow("prueba_gpu", 0, 0, ancho, alto, SDL_WINDOW_OPENGL);
         EXPECT_NE(ventana_, nullptr) << SDL_GetError();
         if (!ventana_) return nullptr;
         std::string motivo;
@@ -84,6 +89,7 @@ class Gpu : public ::testing::Test {
     }
 
     SDL_Window* ventana_ = nullptr;
+    int ancho_ = 0, alto_ = 0;
     std::unique_ptr<pc::presentador_gpu> presentador_;
 };
 
@@ -161,7 +167,6 @@ TEST_F(Gpu, MezclaDeDosCuadros) {
 // ratio, and the average colour within 1 % of the sharp picture's.
 TEST_F(Gpu, AspectoCrt) {
     for (const caso& c : casos) {
-        if (c.solo_enteros) continue;
         SCOPED_TRACE(nombre(c));
         if (!abre(c.ventana_ancho, c.ventana_alto)) return;
         pc::rectangulo r = caja(c);
@@ -171,6 +176,7 @@ TEST_F(Gpu, AspectoCrt) {
             imagen i(c.ancho, c.alto, 9, 16, maximo);
             presentador_->sube(i.cuadro());
             pc::ajustes_presentacion a;
+            a.solo_enteros = c.solo_enteros;
             std::vector<uint32_t> nitida = muestra(c, a);
             a.look = pc::aspecto::crt;
             std::vector<uint32_t> crt = muestra(c, a);
