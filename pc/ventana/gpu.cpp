@@ -185,7 +185,7 @@ rectangulo presentador_gpu::pinta(int ancho, int alto, const ajustes_presentacio
     gl_.glClearColor(0, 0, 0, 1);
     gl_.glClear(GL_COLOR_BUFFER_BIT);
     if (r.ancho <= 0 || r.alto <= 0) return r;
-    GLuint p = a.look == aspecto::crt ? crt_ : nitido_;
+    GLuint p = a.estilo == aspecto::crt ? crt_ : nitido_;
     gl_.glUseProgram(p);
     gl_.glUniform1f(gl_.glGetUniformLocation(p, "sentido"), -1);
     gl_.glUniform2f(gl_.glGetUniformLocation(p, "origen"), GLfloat(r.x), GLfloat(alto - r.y));

@@ -23,7 +23,7 @@ namespace pc {
 // How the pictures are drawn in the window.
 struct ajustes_presentacion {
     bool solo_enteros = false;  // whole multiples only (rectangulo_entero), else the 4:3 box
-    aspecto look = aspecto::nitido;
+    aspecto estilo = aspecto::nitido;
     float mezcla = 0;  // how much of the second picture is mixed into the first, 0 to 1
 };
 

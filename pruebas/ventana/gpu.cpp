@@ -41,7 +41,7 @@ pc::rectangulo caja(const caso& c) {
 class Gpu : public ::testing::Test {
   protected:
     // Video stays up to the end of the process: quitting it would close the display and
-    // unload the OpenGL driver, whose own leaks LeakSanitizer could then no longer name.
+    // unload the OpenGL driver, and LeakSanitizer could not tell whose its leaks are.
     void SetUp() override {
         const char* display = getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -178,7 +178,7 @@ TEST_F(Gpu, AspectoCrt) {
             pc::ajustes_presentacion a;
             a.solo_enteros = c.solo_enteros;
             std::vector<uint32_t> nitida = muestra(c, a);
-            a.look = pc::aspecto::crt;
+            a.estilo = pc::aspecto::crt;
             std::vector<uint32_t> crt = muestra(c, a);
             std::vector<uint32_t> cpu = escala_en_cpu(i, c.ventana_ancho, c.ventana_alto, r);
             pc::aplica_crt(&cpu[origen], c.ventana_ancho, r.ancho, r.alto);
