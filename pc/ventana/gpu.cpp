@@ -78,10 +78,12 @@ bool presentador_gpu::prepara(std::string& motivo) {
         *programa = enlaza_sombreador(gl_, s, motivo);
         if (!*programa) return false;
     }
-    GLint textura = 0, vista[2] = {};
+    GLint textura = 0;
     gl_.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textura);
-    gl_.glGetIntegerv(GL_MAX_VIEWPORT_DIMS, vista);
-    maximo_ = std::min({textura, vista[0], vista[1]});
+    if (textura < 640) {
+        motivo = "OpenGL's textures here are too small for the text screen";
+        return false;
+    }
     // Indices and colours are looked up, never filtered; a picture not yet given is black.
     gl_.glGenTextures(2, indices_);
     gl_.glGenTextures(2, paletas_);
@@ -167,7 +169,7 @@ void presentador_gpu::lee_pixeles(std::vector<uint32_t>& pixeles, int& ancho, in
 }
 
 // Nearest up to the smallest whole multiple that reaches the box, then linear down to it:
-// each window pixel takes at most two source pixels, as the CPU's scaler does.
+// each window pixel takes at most two source pixels a side.
 rectangulo presentador_gpu::pinta(int ancho, int alto, const ajustes_presentacion& a) {
     SDL_GL_MakeCurrent(ventana_, contexto_);
     ancho_dibujado_ = ancho, alto_dibujado_ = alto, dibujados_ = a;
@@ -175,21 +177,20 @@ rectangulo presentador_gpu::pinta(int ancho, int alto, const ajustes_presentacio
     if (ancho_[0] > 0)
         r = a.solo_enteros ? rectangulo_entero(ancho_[0], alto_[0], ancho, alto)
                            : rectangulo_4_3(ancho, alto);
-    if (r.ancho > 0 && r.alto > 0) {
-        int kx = std::clamp((r.ancho + ancho_[0] - 1) / ancho_[0], 1, maximo_ / ancho_[0]);
-        int ky = std::clamp((r.alto + alto_[0] - 1) / alto_[0], 1, maximo_ / alto_[0]);
-        pinta_intermedia(kx, ky, std::clamp(a.mezcla, 0.0f, 1.0f));
-    }
+    if (r.ancho > 0 && r.alto > 0) pinta_intermedia(std::clamp(a.mezcla, 0.0f, 1.0f));
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.glViewport(0, 0, ancho, alto);
     gl_.glClearColor(0, 0, 0, 1);
     gl_.glClear(GL_COLOR_BUFFER_BIT);
     if (r.ancho <= 0 || r.alto <= 0) return r;
+    int kx = std::max(1, (r.ancho + ancho_[0] - 1) / ancho_[0]);
+    int ky = std::max(1, (r.alto + alto_[0] - 1) / alto_[0]);
     GLuint p = a.estilo == aspecto::crt ? crt_ : nitido_;
     gl_.glUseProgram(p);
-    gl_.glUniform1f(gl_.glGetUniformLocation(p, "sentido"), -1);
     gl_.glUniform2f(gl_.glGetUniformLocation(p, "origen"), GLfloat(r.x), GLfloat(alto - r.y));
     gl_.glUniform2f(gl_.glGetUniformLocation(p, "caja"), GLfloat(r.ancho), GLfloat(r.alto));
+    gl_.glUniform2f(gl_.glGetUniformLocation(p, "fuente"), GLfloat(ancho_[0]), GLfloat(alto_[0]));
+    gl_.glUniform2f(gl_.glGetUniformLocation(p, "factor"), GLfloat(kx), GLfloat(ky));
     gl_.glActiveTexture(GL_TEXTURE4);
     gl_.glBindTexture(GL_TEXTURE_2D, intermedia_);
     gl_.glViewport(r.x, alto - r.y - r.alto, r.ancho, r.alto);
@@ -197,8 +198,9 @@ rectangulo presentador_gpu::pinta(int ancho, int alto, const ajustes_presentacio
     return r;
 }
 
-void presentador_gpu::pinta_intermedia(int kx, int ky, float mezcla) {
-    int w = ancho_[0] * kx, h = alto_[0] * ky;
+// The colours of the picture, the second mixed in, at the picture's own size.
+void presentador_gpu::pinta_intermedia(float mezcla) {
+    int w = ancho_[0], h = alto_[0];
     gl_.glActiveTexture(GL_TEXTURE4);
     gl_.glBindTexture(GL_TEXTURE_2D, intermedia_);
     if (w != ancho_intermedia_ || h != alto_intermedia_) {
@@ -216,7 +218,6 @@ void presentador_gpu::pinta_intermedia(int kx, int ky, float mezcla) {
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, marco_);
     gl_.glViewport(0, 0, w, h);
     gl_.glUseProgram(intermedio_);
-    gl_.glUniform1f(gl_.glGetUniformLocation(intermedio_, "sentido"), 1);
     gl_.glUniform1f(gl_.glGetUniformLocation(intermedio_, "mezcla"), mezcla);
     gl_.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     intermedia_al_dia_ = true, mezcla_hecha_ = mezcla;

@@ -1,9 +1,11 @@
 // The picture presented on the GPU, through OpenGL 2.1 on an SDL window, in step with the
 // display's vsync. Each picture goes up as it is, palette indices and the DAC's 256 colours;
-// the GPU makes the colours, blows the picture up by whole multiples with nearest into an
-// intermediate texture, and takes that linearly to the same 4:3 box as the CPU's scaler
-// (escalado.h), which it matches pixel for pixel at every source pixel's centre. It can mix two
-// pictures by a weight, and show the CRT look of crt.h.
+// the GPU makes the colours into an intermediate texture, then scales it into the same 4:3
+// box, and with the same filter, as the CPU's scaler (escalado.h): nearest up to a whole
+// multiple, then linear. The two give the same pixels: exactly where the CPU's is one source
+// pixel's own colour (at every source pixel's centre, from twice the size up), within two
+// levels where it mixes two. It can mix two pictures by a weight, and show the CRT look of
+// crt.h.
 #pragma once
 
 #include <SDL.h>
@@ -58,13 +60,12 @@ class presentador_gpu {
     bool prepara(std::string& motivo);
     void sube(int cual, const cuadro& c);
     rectangulo pinta(int ancho, int alto, const ajustes_presentacion& a);
-    void pinta_intermedia(int kx, int ky, float mezcla);
+    void pinta_intermedia(float mezcla);
 
     SDL_Window* ventana_ = nullptr;
     SDL_GLContext contexto_ = nullptr;
     funciones_gl gl_;
     std::string descripcion_;
-    GLint maximo_ = 0;                              // the largest texture and viewport side
     GLuint intermedio_ = 0, nitido_ = 0, crt_ = 0;  // the programs
     GLuint indices_[2] = {}, paletas_[2] = {};
     int ancho_[2] = {}, alto_[2] = {};   // each picture's size, 0 before the first

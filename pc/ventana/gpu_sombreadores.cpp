@@ -10,20 +10,18 @@ namespace pc {
 
 namespace {
 
-// A quad over the target; `sentido` -1 reads the texture top row first, as the window's rows
-// go from the bottom up.
+// A quad over the target, and where each of its pixels is in the texture.
 const char* const vertices = R"(
 attribute vec2 posicion;
-uniform float sentido;
 varying vec2 uv;
 void main() {
-    uv = vec2(posicion.x * 0.5 + 0.5, 0.5 + sentido * posicion.y * 0.5);
+    uv = posicion * 0.5 + 0.5;
     gl_Position = vec4(posicion, 0.0, 1.0);
 }
 )";
 
-// Each intermediate pixel takes its source pixel whole (nearest): both pictures' indices
-// through their own DAC, mixed by `mezcla`.
+// Each intermediate pixel is its source pixel: both pictures' indices through their own DAC,
+// mixed by `mezcla`.
 const char* const intermedio = R"(
 uniform sampler2D indices0, indices1, paleta0, paleta1;
 uniform float mezcla;
@@ -37,13 +35,24 @@ void main() {
 }
 )";
 
-// The intermediate picture, linearly filtered to the box; with CRT the look of crt.cpp, at
-// the pixel's place in the box (`origen` its top-left corner in the window's coordinates,
-// `caja` its size).
+// The intermediate picture to the box as the CPU's scaler takes it (prepara_eje): on each
+// axis, window pixel d covers [d l, (d + 1) l) of the picture blown up k times with nearest,
+// and takes the next source pixel by the share of it covered; the texture coordinate puts the
+// linear filter's weight there. With CRT the look of crt.cpp follows, at the pixel's place in
+// the box (`origen` its top-left corner in the window's coordinates, `caja` its size).
 const char* const ventana = R"(
 uniform sampler2D intermedia;
-uniform vec2 origen, caja;
-varying vec2 uv;
+uniform vec2 origen, caja, fuente, factor;
+float eje(float d, float origen, float destino, float k) {
+    float largo = k * origen / destino;
+    float desde = d * largo, hasta = desde + largo;
+    float a = min(origen - 1.0, floor(desde / k));
+    float frontera = (a + 1.0) * k;
+    float peso = 0.0;
+    if (largo <= k && hasta > frontera + 1e-4 && a + 1.0 < origen)
+        peso = (hasta - frontera) / largo;
+    return (a + 0.5 + peso) / origen;
+}
 #ifdef CRT
 float largo_claro(float t) {
     float pares = floor(t / 2.0);
@@ -64,6 +73,8 @@ vec3 crt(vec3 c) {
 }
 #endif
 void main() {
+    vec2 d = vec2(gl_FragCoord.x - origen.x, origen.y - gl_FragCoord.y) - 0.5;
+    vec2 uv = vec2(eje(d.x, fuente.x, caja.x, factor.x), eje(d.y, fuente.y, caja.y, factor.y));
     vec3 c = texture2D(intermedia, uv).rgb;
 #ifdef CRT
     c = crt(c);

@@ -1,6 +1,6 @@
 // The GPU presenter's shaders, in GLSL 1.20: one that makes the intermediate picture (palette
-// indices through the DAC, two pictures mixed by a weight, blown up with nearest), and one
-// that takes it linearly to the window, sharp or through the CRT look.
+// indices through the DAC, two pictures mixed by a weight), and one that scales it to the
+// window as the CPU's scaler does, sharp or through the CRT look.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 // The GPU presenter in real windows, on whatever OpenGL the display has (Mesa's, on the CPU,
 // under Xvfb): what it shows equals the CPU path's picture at every source pixel's centre, at
-// scale 3 and in a 1920 x 1080 screen; two pictures mixed by a weight; the CRT look as on the
-// CPU path; and a clear refusal where it cannot run.
+// scale 3 and in a 1920 x 1080 screen, and is within two levels of it anywhere, at those sizes
+// and others; two pictures mixed by a weight; the CRT look as on the CPU path; and a clear
+// refusal where it cannot run.
 #include "pc/ventana/gpu.h"
 
 #include <SDL.h>
@@ -16,15 +17,26 @@ namespace {
 
 using namespace presentacion_prueba;
 
+// Every pixel of the box within 2 levels of the CPU's (which rounds its weights to 1/256 and
+// its mixes down; the GPU's filter rounds its own way).
+constexpr int tolerancia_caja = 2;
+
 struct caso {
     int ancho, alto, ventana_ancho, ventana_alto;
     bool solo_enteros = false;
+    // At the centres, exact; but where a source pixel less than twice as wide or tall as a
+    // window pixel leaves the CPU a mix of two there, as anywhere else in the box.
+    int tolerancia_centros = 0;
 };
 // In turn in one window of each size, so that the presenter also goes from one mode to the
 // other and back.
 const caso casos[] = {
-    {320, 200, 960, 720},   {640, 400, 960, 720},   {320, 200, 960, 720, true},
-    {320, 200, 1920, 1080}, {640, 400, 1920, 1080}, {320, 200, 1920, 1080, true},
+    {320, 200, 960, 720},       {640, 400, 960, 720},
+    {320, 200, 960, 720, true}, {320, 200, 1920, 1080},
+    {640, 400, 1920, 1080},     {320, 200, 1920, 1080, true},
+    {320, 200, 640, 480},       {640, 400, 640, 480, false, tolerancia_caja},
+    {320, 200, 1366, 768},      {640, 400, 1366, 768, false, tolerancia_caja},
+    {320, 200, 3840, 2160},     {640, 400, 3840, 2160},
 };
 
 std::string nombre(const caso& c) {
@@ -93,12 +105,12 @@ class Gpu : public ::testing::Test {
     std::unique_ptr<pc::presentador_gpu> presentador_;
 };
 
-// Pixels of `v` that differ from `referencia` at the centres by more than `tolerancia` in a
-// component; the first few told.
+// Pixels of `v` that differ from `referencia` by more than `tolerancia` in a component, at
+// the centres or everywhere in the box; the first few told.
 int diferencias(const imagen& i, const caso& c, const std::vector<uint32_t>& v,
-                const std::vector<uint32_t>& referencia, int tolerancia = 0) {
+                const std::vector<uint32_t>& referencia, int tolerancia, bool solo_centros = true) {
     int malas = 0;
-    por_centros(i, caja(c), [&](int x, int y) {
+    auto compara = [&](int x, int y) {
         size_t p = size_t(y) * size_t(c.ventana_ancho) + size_t(x);
         for (int k = 0; k < 3; ++k)
             if (std::abs(componente(v[p], k) - componente(referencia[p], k)) > tolerancia) {
@@ -107,11 +119,18 @@ int diferencias(const imagen& i, const caso& c, const std::vector<uint32_t>& v,
                                   << " against " << referencia[p];
                 return;
             }
-    });
+    };
+    pc::rectangulo r = caja(c);
+    if (solo_centros) {
+        por_centros(i, r, compara);
+    } else {
+        for (int y = r.y; y < r.y + r.alto; ++y)
+            for (int x = r.x; x < r.x + r.ancho; ++x) compara(x, y);
+    }
     return malas;
 }
 
-TEST_F(Gpu, IgualQueLaCpuEnElCentroDeCadaPixel) {
+TEST_F(Gpu, ComoLaCpu) {
     for (const caso& c : casos) {
         SCOPED_TRACE(nombre(c));
         if (!abre(c.ventana_ancho, c.ventana_alto)) return;
@@ -120,8 +139,9 @@ TEST_F(Gpu, IgualQueLaCpuEnElCentroDeCadaPixel) {
         pc::ajustes_presentacion a;
         a.solo_enteros = c.solo_enteros;
         std::vector<uint32_t> v = muestra(c, a);
-        EXPECT_EQ(diferencias(i, c, v, escala_en_cpu(i, c.ventana_ancho, c.ventana_alto, caja(c))),
-                  0);
+        std::vector<uint32_t> cpu = escala_en_cpu(i, c.ventana_ancho, c.ventana_alto, caja(c));
+        EXPECT_EQ(diferencias(i, c, v, cpu, c.tolerancia_centros), 0);
+        EXPECT_EQ(diferencias(i, c, v, cpu, tolerancia_caja, false), 0);
         // The margins black.
         pc::rectangulo r = caja(c);
         int margen_no_negro = 0;
@@ -182,7 +202,8 @@ TEST_F(Gpu, AspectoCrt) {
             std::vector<uint32_t> crt = muestra(c, a);
             std::vector<uint32_t> cpu = escala_en_cpu(i, c.ventana_ancho, c.ventana_alto, r);
             pc::aplica_crt(&cpu[origen], c.ventana_ancho, r.ancho, r.alto);
-            EXPECT_EQ(diferencias(i, c, crt, cpu, 1), 0);
+            // The look takes a level of its input to at most 2.3 (a bright beam's dark line).
+            EXPECT_EQ(diferencias(i, c, crt, cpu, 3 * c.tolerancia_centros + 1), 0);
             medidas_crt m =
                 mide_crt(&nitida[origen], &crt[origen], c.ventana_ancho, r.ancho, r.alto);
             if (maximo == 44) {
