@@ -16,6 +16,7 @@
 #include "herramientas/brolconv_png.h"
 #include "herramientas/pcx_estandar.h"
 #include "pc/arranque.h"
+#include "pc/fichero_salida.h"
 #include "pc/pc.h"
 #include "pc/png.h"
 #include "pc/version.h"
@@ -302,4 +303,13 @@ int ejecuta(int argc, char** argv) {
 
 }  // namespace brolconv
 
-int main(int argc, char** argv) { return brolconv::ejecuta(argc, argv); }
+// A signal removes what is half written and ends at once; a closed pipe or a file size limit
+// fails the write instead, as any failed write does.
+int main(int argc, char** argv) {
+    pc::instala_senales();
+    int estado = brolconv::ejecuta(argc, argv);
+    std::string error;
+    if (pc::vacia_salida_estandar(error)) return estado;
+    fprintf(stderr, "brolconv: %s\n", error.c_str());
+    return estado == 0 ? 1 : estado;
+}

@@ -9,15 +9,15 @@
 #include <stdexcept>
 
 #include "pc/configuracion/ajustes.h"
-#include "pc/hardware/altavoz.h"
 #include "pc/configuracion/directorio_datos.h"
-#include "pc/fichero_salida.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/fichero_salida.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
-#include "pc/hardware/vga.h"
-#include "pc/salidas/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
@@ -25,6 +25,7 @@
 #if defined(PC_WEB)
 #include "pc/web/web.h"
 #else
+#include "pc/ventana/pantalla.h"
 #include "pc/ventana/ventana.h"
 #endif
 
@@ -70,15 +71,32 @@ bool prepara_salidas(const configuracion& c, std::vector<std::unique_ptr<sumider
         !anade("--capture", crea_captura(c.captura, c.captura_desde, c.captura_hasta, error)))
         return false;
     if (!c.grabacion.empty() &&
-        !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error)))
+        !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error,
+                                          true, c.titulo)))
         return false;
 #endif
     return c.wav.empty() || anade("--wav", crea_wav(c.wav, error));
 }
 
-}  // namespace
+// The sound up to the end of the run, then every output finished; false when one failed.
+bool termina_salidas() { return reparte_sonido(vacia_altavoz()) && termina_sumideros(); }
 
-int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
+#if !defined(PC_WEB)
+// The display went away during the run: the outputs are finished as when the window closes.
+void termina_sin_pantalla() {
+    if (!hay_maquina() || la_maquina().sumideros.empty()) return;
+    maquina& m = la_maquina();
+    if (m.registro) m.registro->anota_fin(m.refresco, 1, false);
+    termina_salidas();
+}
+#endif
+
+void rechaza_ventana(const char* nombre, const std::string& error) {
+    fprintf(stderr, "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
+            nombre, error.c_str(), nombre);
+}
+
+int ejecuta_programa(int argc, char** argv, const char* nombre, void (*principal)()) {
     opciones o;
     o.conf.titulo = nombre;
     std::string error;
@@ -108,6 +126,14 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         return 2;
     }
     instala_senales();
+#if !defined(PC_WEB)
+    // The display is opened before any output is made: one that never answers leaves nothing.
+    if (!o.conf.sin_ventana && !abre_pantalla(nombre, error)) {
+        rechaza_ventana(nombre, error);
+        return 2;
+    }
+    al_perder_pantalla(termina_sin_pantalla);
+#endif
     // The outputs are made before anything runs, so that a bad one is refused at once, and
     // before the data directory is entered: their names are relative to where we started.
     std::vector<std::unique_ptr<sumidero>> salidas;
@@ -132,9 +158,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         host = crea_ventana(o.conf, error);
 #endif
         if (!host) {
-            fprintf(stderr,
-                    "%s: %s; run it headless instead: %s --headless --frames N --capture DIR\n",
-                    nombre, error.c_str(), nombre);
+            rechaza_ventana(nombre, error);
             return 2;
         }
     }
@@ -146,6 +170,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     arranca_maquina(o.conf, host.get());
     la_maquina().registro = registro;
     for (auto& s : salidas) registra_sumidero(s.get());
+    senales_en_marcha();
     try {
         principal();
         del_programa = true;
@@ -163,7 +188,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     // output is finished; one that fails makes the run fail.
     if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);
     if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
-    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
+    if (!termina_salidas()) estado = 1;
     if (o.conf.estadisticas) {
         const maquina& m = la_maquina();
         double real =
@@ -179,6 +204,16 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     detiene_maquina();
     host.reset();
     return estado;
+}
+
+}  // namespace
+
+int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
+    int estado = ejecuta_programa(argc, argv, nombre, principal);
+    std::string error;
+    if (vacia_salida_estandar(error)) return estado;
+    fprintf(stderr, "%s: %s\n", nombre, error.c_str());
+    return estado == 0 ? 1 : estado;
 }
 
 }  // namespace pc

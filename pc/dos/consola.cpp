@@ -5,8 +5,9 @@
 #include <string>
 
 #include "pc/dos/cp437.h"
-#include "pc/nucleo/maquina.h"
+#include "pc/fichero_salida.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
 
@@ -29,7 +30,13 @@ void escribe_utf8(const char* texto, size_t n) {
         }
     }
     fwrite(utf8.data(), 1, utf8.size(), stdout);
-    fflush(stdout);
+    // Standard output that cannot be written (a closed pipe, a full disk) ends the run as a
+    // failed output does.
+    std::string error;
+    if (!vacia_salida_estandar(error)) {
+        fprintf(stderr, "%s: %s\n", la_maquina().conf.titulo.c_str(), error.c_str());
+        throw fin_programa{1};
+    }
 }
 
 void imprime(const char* formato, ...) {
