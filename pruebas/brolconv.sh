@@ -218,6 +218,39 @@ def png_enorme(salida, ancho, alto):
                              trozo(b'PLTE', bytes(768)) +
                              trozo(b'IDAT', zlib.compress(bytes(320 * 201))) + trozo(b'IEND', b''))
 
+def trozo_png(tipo, datos):
+    return struct.pack('>I', len(datos)) + tipo + datos + struct.pack('>I', zlib.crc32(tipo + datos))
+
+# A 320 x 200 indexed PNG whose image data goes on with GIB gibibytes of zeros: blocks of 16 MiB
+# of zeros, each compressed on its own (after a full flush) and repeated, in IDATs of 1 MiB.
+def png_ceros(salida, gib):
+    filas = bytes(321 * 200)
+    z = zlib.compressobj(9, zlib.DEFLATED, -15)
+    inicio = z.compress(filas) + z.flush(zlib.Z_FULL_FLUSH)
+    bloque = z.compress(bytes(1 << 24)) + z.flush(zlib.Z_FULL_FLUSH)
+    n = int(gib) * 64
+    adler = zlib.adler32(filas)
+    a, b = adler & 0xFFFF, ((adler >> 16) + (n << 24) % 65521 * (adler & 0xFFFF)) % 65521
+    flujo = b'\x78\xda' + inicio + bloque * n + b'\x03\x00' + struct.pack('>I', b << 16 | a)
+    cabecera = struct.pack('>IIBBBBB', 320, 200, 8, 3, 0, 0, 0)
+    idat = b''.join(trozo_png(b'IDAT', flujo[i:i + (1 << 20)])
+                    for i in range(0, len(flujo), 1 << 20))
+    open(salida, 'wb').write(b'\x89PNG\r\n\x1a\n' + trozo_png(b'IHDR', cabecera) +
+                             trozo_png(b'PLTE', bytes(range(256)) * 3) + idat +
+                             trozo_png(b'IEND', b''))
+
+# ORIGEN with N ancillary chunks of 2 GiB before its image data, each a hole of a sparse file.
+def png_disperso(origen, salida, n):
+    d = open(origen, 'rb').read()
+    idat = d.index(b'IDAT') - 4
+    with open(salida, 'wb') as f:
+        f.write(d[:idat])
+        for _ in range(int(n)):
+            f.write(struct.pack('>I', 0x7FFFFFFF) + b'grAn')
+            f.seek(0x7FFFFFFF, 1)
+            f.write(bytes(4))
+        f.write(d[idat:])
+
 # Runs a command with its standard error in ERROR; prints its peak resident memory in KB
 # (getrusage of the child, which counts the 10 MB or so of Python's pages that it held from
 # the fork until its exec) and ends with its status.
@@ -447,11 +480,22 @@ rechaza "no_hay.rub: No such file" rub2png "$d/no_hay.rub" "$d/indexada.pcx" "$s
 ayuda png_enorme "$d/enorme.png" 100000 100000
 programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000, not 320 x 200" png2pcx "$d/enorme.png" "$sal"
 programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000 is too large" png2rub "$d/enorme.png" "$sal"
+# A PNG is read no further than its picture: the image data is refused when it is far larger
+# than the picture takes (16 GiB of zeros compressed in 16 MB), and chunks that play no part are
+# passed over unread (16 GiB of a sparse file, in 8 chunks). The time limit only stops a hang.
+ayuda png_ceros "$d/ceros.png" 16
+ayuda png_disperso "$d/indexada.png" "$d/disperso.png" 8
+con_plazo() { timeout 20 "$conv" "$@"; }
+programa=con_plazo rechaza "ceros.png: bad PNG: more than|of image data, far more than" \
+    png2pcx "$d/ceros.png" "$sal"
+con_plazo png2pcx "$d/disperso.png" "$tmp/disperso.pcx" 2> "$tmp/error" ||
+    falla "png2pcx of a sparse PNG: status $?: $(cat "$tmp/error")"
+cmp -s "$tmp/disperso.pcx" "$d/indexada.pcx" || falla "png2pcx of a sparse PNG gave another picture"
+rm -f "$d/ceros.png" "$d/disperso.png"
 # What is not a regular file is refused at once, whichever input of a command it is: a FIFO
 # does not hold the run.
 mkfifo "$d/tubo"
 declare -A tipos=([/dev/zero]="a character device" [$d/tubo]="a FIFO" [$d]="a directory")
-con_plazo() { timeout 60 "$conv" "$@"; }
 for f in /dev/zero "$d/tubo" "$d"; do
     m="$f: ${tipos[$f]}, not a regular file"
     programa=con_plazo rechaza "$m" pcx2png "$f" "$sal"
@@ -479,7 +523,8 @@ if [ "$(id -u)" -eq 0 ] && mknod "$tmp/nulo.png" c 1 3 2>/dev/null; then
 fi
 
 # A write that fails part way, on a file size limit, leaves the old output and no temporary file.
-limitado() { (trap '' XFSZ; ulimit -f 4; exec "$conv" "$@"); }
+# SIGXFSZ is brolconv's to ignore.
+limitado() { (ulimit -f 4; exec "$conv" "$@"); }
 programa=limitado rechaza "anterior: cannot write" pcx2png "$d/indexada.pcx" "$sal"
 programa=limitado rechaza "anterior: cannot write|File too large" png2pcx "$d/indexada.png" "$sal"
 programa=limitado rechaza "anterior: cannot write" rub2png "$d/sprite_max.rub" "$d/indexada.pcx" "$sal"
