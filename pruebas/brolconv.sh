@@ -619,6 +619,15 @@ uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette ""
 uso "unexpected option '--palette'" pcx2png "$d/indexada.pcx" "$sal" --palette a
 uso "--palette given twice" png2pcx "$d/indexada.png" "$sal" --palette a --palette b
 
+# Standard output into a pipe that nobody reads is a failed write: status 1, a message.
+mensaje=$("$py" -c '
+import os, subprocess, sys
+lectura, escritura = os.pipe()
+os.close(lectura)
+sys.exit(subprocess.run(sys.argv[1:], stdout=escritura).returncode)' "$conv" --help 2>&1); estado=$?
+[ "$estado" -eq 1 ] && [[ "$mensaje" == *"brolconv: standard output: cannot write: Broken pipe"* ]] ||
+    falla "--help into a closed pipe: status $estado, '$mensaje'"
+
 ayuda_texto=$("$conv" --help) || falla "--help: status $?"
 for palabra in pcx2png png2pcx rub2png png2rub "--palette" "--nearest" "squared" "low 2 bits" "c >> 2" "status"; do
     [[ "$ayuda_texto" == *"$palabra"* ]] || falla "--help does not mention '$palabra'"
