@@ -20,6 +20,7 @@
 #include "pc/fichero_salida.h"
 #include "pc/pc.h"
 #include "pc/png.h"
+#include "pc/salida_estandar.h"
 #include "pc/version.h"
 
 namespace brolconv {

@@ -15,6 +15,7 @@
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salida_estandar.h"
 #include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"

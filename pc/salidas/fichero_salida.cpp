@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,16 +97,6 @@ bool crea_carpeta(const std::string& ruta, std::string& error) {
         }
     }
     return true;
-}
-
-bool vacia_salida_estandar(std::string& error) {
-    errno = 0;
-    if (fflush(stdout) == 0 && !ferror(stdout)) return true;
-    error = std::string("standard output: cannot write: ") + strerror(errno ? errno : EIO);
-    // What could not be written goes, so that the failure is told once.
-    __fpurge(stdout);
-    clearerr(stdout);
-    return false;
 }
 
 bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reemplaza) {

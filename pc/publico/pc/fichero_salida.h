@@ -53,9 +53,6 @@ bool comprueba_destino(const std::string& ruta, std::string& error);
 // Makes a folder and the folders above it that are missing.
 bool crea_carpeta(const std::string& ruta, std::string& error);
 std::string ruta_absoluta(const std::string& ruta);
-// Writes out what standard output holds; false, with the reason, when that fails (a closed
-// pipe, a full disk). What could not be written is dropped, so a failure is told once.
-bool vacia_salida_estandar(std::string& error);
 
 // SIGINT, SIGTERM and SIGHUP end the run at the next refresh, as if it stopped there, so that
 // every output is finished; a second one, or one before senales_en_marcha, removes the
