@@ -51,6 +51,11 @@ constexpr apartado tabla_apartados[] = {
      "for the palette colour (R, G, B) in 6 bits; of several as near, the lowest index\n"
      "(png2rub: the lowest but 0). A line tells how many pixels moved, and the largest squared\n"
      "distance among them."},
+    {"Input files",
+     "Inputs are read only as far as their format goes. Of a PNG only the chunks that make its\n"
+     "picture are read (the header, the palette, the transparency and the image data); the\n"
+     "others are passed over unread, nothing after the image data is read, and image data of\n"
+     "more than twice the picture's rows is refused."},
     {"Output files",
      "Output files are written whole or not at all: after a failed run an existing output file\n"
      "is as it was."},
