@@ -195,37 +195,48 @@ done
 kill "$mudo"
 rm -f "/tmp/.X11-unix/X$n"
 
-# The X server goes away during the run (an Xvfb of this test's own, killed): status 1, a line
-# that says so, every output finished as when the window closes, the key record's last line
-# telling where the run stopped.
+# The display goes away during the run (an Xvfb of this test's own, killed, or the window's
+# connection cut by xdotool windowkill): status 1, a line that says so, every output finished
+# as when the window closes, the key record's last line telling where the run stopped.
 if command -v Xvfb > /dev/null; then
-    dir=$tmp/sin-x
-    mkdir -p "$dir"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$dir/numero" > /dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$dir/numero" ] && break; sleep 0.1; done
-    (cd "$dir" && DISPLAY=":$(head -n 1 "$dir/numero")" exec "$bin/brol1" --data "$datos" \
-        --keys "$tmp/al_nivel.teclas" --capture capturas --capture-range 0:400 --record salida.gif \
-        --wav salida.wav --record-keys salida.teclas > /dev/null 2> "$dir/error") &
-    pid=$!
-    sleep 3
-    kill "$xvfb"
-    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && { falla "sin-x: still running after 20 s"; kill -9 "$pid"; }
-    wait "$pid"
-    estado=$?
-    [ "$estado" -eq 1 ] || falla "sin-x: status $estado, not 1: $(cat "$dir/error")"
-    grep -q "brol1: the display went away" "$dir/error" || falla "sin-x: the message was '$(cat "$dir/error")'"
-    for tipo in capture gif wav; do
-        objetivo=$dir/capturas
-        [ "$tipo" = gif ] && objetivo=$dir/salida.gif
-        [ "$tipo" = wav ] && objetivo=$dir/salida.wav
-        [ -e "$objetivo" ] || falla "sin-x: no $tipo output"
-        error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "sin-x: $tipo: $error"
+    for perdida in servidor conexion; do
+        dir=$tmp/sin-x-$perdida
+        mkdir -p "$dir"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$dir/numero" > /dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 100); do [ -s "$dir/numero" ] && break; sleep 0.1; done
+        pantalla=:$(head -n 1 "$dir/numero")
+        (cd "$dir" && DISPLAY=$pantalla exec "$bin/brol1" --data "$datos" \
+            --keys "$tmp/al_nivel.teclas" --capture capturas --capture-range 0:400 \
+            --record salida.gif --wav salida.wav --record-keys salida.teclas > /dev/null 2> "$dir/error") &
+        pid=$!
+        sleep 3
+        if [ "$perdida" = servidor ]; then
+            kill "$xvfb"
+        else
+            ventana=$(DISPLAY=$pantalla timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+            DISPLAY=$pantalla xdotool windowkill "$ventana" || falla "sin-x-$perdida: no window to cut"
+        fi
+        for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && { falla "sin-x-$perdida: still running after 20 s"; kill -9 "$pid"; }
+        wait "$pid"
+        estado=$?
+        kill "$xvfb" 2> /dev/null
+        wait "$xvfb" 2> /dev/null
+        [ "$estado" -eq 1 ] || falla "sin-x-$perdida: status $estado, not 1: $(cat "$dir/error")"
+        grep -q "brol1: the display went away" "$dir/error" ||
+            falla "sin-x-$perdida: the message was '$(cat "$dir/error")'"
+        for tipo in capture gif wav; do
+            objetivo=$dir/capturas
+            [ "$tipo" = gif ] && objetivo=$dir/salida.gif
+            [ "$tipo" = wav ] && objetivo=$dir/salida.wav
+            [ -e "$objetivo" ] || falla "sin-x-$perdida: no $tipo output"
+            error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "sin-x-$perdida: $tipo: $error"
+        done
+        [ -n "$(ls "$dir/capturas")" ] || falla "sin-x-$perdida: no capture was written"
+        tail -n 1 "$dir/salida.teclas" | grep -q "stopped at refresh [0-9]* with status 1" ||
+            falla "sin-x-$perdida: the key record ends '$(tail -n 1 "$dir/salida.teclas")'"
     done
-    [ -n "$(ls "$dir/capturas")" ] || falla "sin-x: no capture was written"
-    tail -n 1 "$dir/salida.teclas" | grep -q "stopped at refresh [0-9]* with status 1" ||
-        falla "sin-x: the key record ends '$(tail -n 1 "$dir/salida.teclas")'"
 else
     echo "no Xvfb: the lost display row was not run"
 fi
