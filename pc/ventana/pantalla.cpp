@@ -26,8 +26,10 @@ void (*fin_)() = nullptr;
 
 // A display that takes the connection and never answers would hold SDL's start for ever, out
 // of reach of every signal but SIGKILL: a child process tries it first, and is given up after
-// the deadline. The child goes with its parent, whatever way the parent ends.
+// the deadline. The child goes with its parent, whatever way the parent ends. Only while
+// nothing of SDL runs: no thread of its can then hold a lock that the child would wait for.
 bool responde_a_tiempo() {
+    if (SDL_WasInit(0) != 0) return true;
     pid_t padre = getpid();
     pid_t hijo = fork();
     if (hijo < 0) return true;  // no probe: the open itself decides
@@ -47,6 +49,7 @@ bool responde_a_tiempo() {
     return false;
 }
 
+// The line and the outputs' end once; a loss met again on the way only exits.
 [[noreturn]] void termina_sin_pantalla() {
     static bool terminando = false;
     if (!terminando) {
