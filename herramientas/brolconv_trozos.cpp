@@ -55,6 +55,7 @@ uint64_t datos_maximos(const std::vector<uint8_t>& ihdr) {
 std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
                                     const std::function<void(int, int)>& comprueba) {
     std::vector<uint8_t> salida, ihdr, datos;
+    std::string guardados;  // the types of the chunks kept, one after another
     bool en_datos = false;
     uint64_t maximo = 0;
     for (;;) {
@@ -89,12 +90,14 @@ std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
             datos.resize(antes + largo);
             continue;
         }
-        // Ancillary chunks play no part but tRNS, the transparency.
+        // Ancillary chunks play no part but the first tRNS, the transparency.
         bool critico = !(cabecera[4] & 0x20);
-        if (!critico && std::memcmp(tipo, "tRNS", 4) != 0) {
+        bool repetido = guardados.find(tipo) != std::string::npos;
+        if (!critico && (std::memcmp(tipo, "tRNS", 4) != 0 || repetido)) {
             salta(f, uint64_t(largo) + 4, ruta);
             continue;
         }
+        guardados += tipo;
         if (largo > max_trozo_guardado)
             rechaza(ruta, std::string("bad PNG: chunk ") + tipo + " of " + cuenta_bytes(largo) +
                               " is too long");
@@ -105,7 +108,10 @@ std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
         if (std::memcmp(tipo, "IHDR", 4) == 0)
             ihdr.assign(salida.begin() + long(antes) + 8,
                         salida.begin() + long(antes) + 8 + long(largo));
-        if (std::memcmp(tipo, "IEND", 4) == 0) return salida;
+        // libpng stops at the end, and refuses a critical chunk it does not know or has had.
+        bool conocido = std::memcmp(tipo, "IHDR", 4) == 0 || std::memcmp(tipo, "PLTE", 4) == 0 ||
+                        std::memcmp(tipo, "tRNS", 4) == 0;
+        if (!conocido || repetido) return salida;
     }
     if (en_datos) {
         pon_32(salida, uint32_t(datos.size()));
