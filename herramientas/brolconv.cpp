@@ -2,6 +2,7 @@
 // for people who change them. Pictures and sprites are read by the library's own loaders on
 // a headless machine, so a PNG shows what the game would show.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -16,8 +17,10 @@
 #include "herramientas/brolconv_png.h"
 #include "herramientas/pcx_estandar.h"
 #include "pc/arranque.h"
+#include "pc/fichero_salida.h"
 #include "pc/pc.h"
 #include "pc/png.h"
+#include "pc/salida_estandar.h"
 #include "pc/version.h"
 
 namespace brolconv {
@@ -78,14 +81,38 @@ std::string y_otros(size_t total) {
     return total > 1 ? " (and " + std::to_string(total - 1) + " more pixels)" : std::string();
 }
 
+// The squared distance of the PNG colour `p` from palette colour `c`, in the game's 6 bits.
+int distancia(const uint8_t* p, int c) {
+    int d = 0;
+    for (int k = 0; k < 3; ++k) {
+        int diferencia = (p[k] >> 2) - paleta_antigua[3 * c + k];
+        d += diferencia * diferencia;
+    }
+    return d;
+}
+
+// The palette colour nearest to `p` from `minimo` on, the lowest of those as near.
+int mas_cercano(const uint8_t* p, int minimo, int& d) {
+    int mejor = minimo;
+    d = distancia(p, minimo);
+    for (int c = minimo + 1; c < 256 && d > 0; ++c)
+        if (int dc = distancia(p, c); dc < d) mejor = c, d = dc;
+    return mejor;
+}
+
+std::string pixeles(size_t n) { return std::to_string(n) + (n == 1 ? " pixel" : " pixels"); }
+
 // A colour of the loaded palette for each pixel, matched in the game's 6 bits, the lowest of
 // those alike. A sprite's transparent pixels are 0 and its visible ones never are; a
-// picture's indexed pixel keeps its index when that is its colour.
+// picture's indexed pixel keeps its index when that is its colour. With `cercano`, a colour
+// the palette lacks takes its nearest there, and a line tells how many moved and how far.
 std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::string& entrada,
-                                       const std::string& fichero_paleta, bool sprite) {
+                                       const std::string& fichero_paleta, bool sprite,
+                                       bool cercano) {
     size_t n = imagen.rgba.size() / 4;
     std::vector<uint8_t> indices(n, 0);
-    size_t fuera = 0, primero = 0, solo_cero = 0, primero_cero = 0;
+    size_t fuera = 0, primero = 0, solo_cero = 0, primero_cero = 0, movidos = 0;
+    int lejos = 0;
     const int minimo = sprite ? 1 : 0;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* p = &imagen.rgba[4 * i];
@@ -95,6 +122,12 @@ std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::stri
             hallado = imagen.indices[i];
         for (int c = 0; c < 256 && hallado < minimo; ++c)
             if (es_color(p, c)) hallado = c;
+        if (hallado < minimo && cercano) {
+            int d;
+            hallado = mas_cercano(p, minimo, d);
+            ++movidos;
+            lejos = std::max(lejos, d);
+        }
         if (hallado >= minimo)
             indices[i] = uint8_t(hallado);
         else if (hallado == 0 && !solo_cero++)
@@ -102,6 +135,10 @@ std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::stri
         else if (hallado < 0 && !fuera++)
             primero = i;
     }
+    if (cercano)
+        informa(entrada, pixeles(movidos) + " moved to the nearest colour of the palette of " +
+                             fichero_paleta + ", by a squared distance of at most " +
+                             std::to_string(lejos) + " in 6-bit RGB");
     if (fuera) {
         const uint8_t* p = &imagen.rgba[4 * primero];
         rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
@@ -127,8 +164,17 @@ void convierte_pcx_a_png(const std::string& entrada, const std::string& salida) 
         throw error_conversion(error);
 }
 
+// The level draws its four background pictures in the palette of brol1.pcx, not their own.
+bool es_fondo_del_nivel(const std::string& ruta) {
+    std::string nombre = ruta.substr(ruta.rfind('/') + 1);
+    nombre = nombre.substr(0, nombre.rfind('.'));
+    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return nombre.size() == 4 && nombre[0] >= '1' && nombre[0] <= '4' && nombre.substr(1) == "de1";
+}
+
 void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
-                         const std::string& fichero_paleta) {
+                         const std::string& fichero_paleta, bool cercano) {
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
         if (ancho != 320 || alto != 200)
             rechaza(entrada,
@@ -140,7 +186,7 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
     if (!fichero_paleta.empty()) {
         pc::maquina_aislada maquina;
         carga_imagen_pcx(maquina, fichero_paleta);
-        indices = indices_en_paleta(imagen, entrada, fichero_paleta, false);
+        indices = indices_en_paleta(imagen, entrada, fichero_paleta, false, cercano);
         paleta = paleta_en_8bits();
     } else if (imagen.indexada) {
         indices = imagen.indices;
@@ -167,7 +213,15 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
     }
     escribe_fichero(salida, herramientas::codifica_pcx(indices.data(), paleta.c));
     // A picture of the level must take the numbers of the palette the level loads.
-    if (renumerada)
+    if (fichero_paleta.empty() && (es_fondo_del_nivel(salida) || es_fondo_del_nivel(entrada))) {
+        size_t barra = salida.rfind('/');
+        std::string carpeta = barra == std::string::npos ? "" : salida.substr(0, barra + 1);
+        avisa(salida,
+              "the level shows this picture in the palette of brol1.pcx, not in its own: "
+              "the game draws each pixel in the colour its number has there. To keep the "
+              "level's colours, convert it with: brolconv png2pcx " +
+                  entrada + " " + salida + " --palette " + carpeta + "brol1.pcx --nearest");
+    } else if (renumerada)
         avisa(entrada,
               "not an indexed PNG: its colours were numbered afresh, in order of first "
               "appearance; --palette PALETTE.pcx takes the numbers of that picture's palette");
@@ -212,7 +266,7 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
 }
 
 void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
-                         const std::string& fichero_paleta) {
+                         const std::string& fichero_paleta, bool cercano) {
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
         if (ancho > 127 || alto > 127)
             rechaza(entrada, std::to_string(ancho) + " x " + std::to_string(alto) +
@@ -228,7 +282,7 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
     } else {
         pc::maquina_aislada maquina;
         carga_imagen_pcx(maquina, fichero_paleta);
-        indices = indices_en_paleta(imagen, entrada, fichero_paleta, true);
+        indices = indices_en_paleta(imagen, entrada, fichero_paleta, true, cercano);
     }
     std::vector<uint8_t> rub(2 + indices.size());
     rub[0] = uint8_t(imagen.ancho);
@@ -259,9 +313,13 @@ int ejecuta(int argc, char** argv) {
     if (!o) return uso("unknown command '" + nombre + "'");
     std::vector<std::string> ficheros;
     std::string paleta;
-    bool hay_paleta = false;
+    bool hay_paleta = false, cercano = false;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        if (o->con_paleta && a == "--nearest") {
+            cercano = true;
+            continue;
+        }
         if (o->con_paleta && a == "--palette") {
             if (i + 1 == argc) return uso(nombre + ": --palette needs a PCX file");
             if (hay_paleta) return uso(nombre + ": --palette given twice");
@@ -274,17 +332,18 @@ int ejecuta(int argc, char** argv) {
             ficheros.push_back(a);
     }
     if (ficheros.size() != o->ficheros)
-        return uso(nombre + " takes " + o->argumentos + " (given " +
-                   std::to_string(ficheros.size()) + " file names)");
+        return uso(nombre + " takes " + o->argumentos + ": " + std::to_string(o->ficheros) +
+                   " file names, not " + std::to_string(ficheros.size()));
+    if (cercano && !hay_paleta) return uso(nombre + ": --nearest needs --palette PALETTE.pcx");
     try {
         if (nombre == "pcx2png")
             convierte_pcx_a_png(ficheros[0], ficheros[1]);
         else if (nombre == "png2pcx")
-            convierte_png_a_pcx(ficheros[0], ficheros[1], paleta);
+            convierte_png_a_pcx(ficheros[0], ficheros[1], paleta, cercano);
         else if (nombre == "rub2png")
             convierte_rub_a_png(ficheros[0], ficheros[1], ficheros[2]);
         else
-            convierte_png_a_rub(ficheros[0], ficheros[1], paleta);
+            convierte_png_a_rub(ficheros[0], ficheros[1], paleta, cercano);
     } catch (const error_conversion& e) {
         fprintf(stderr, "brolconv: %s\n", e.what());
         return 1;
@@ -302,4 +361,13 @@ int ejecuta(int argc, char** argv) {
 
 }  // namespace brolconv
 
-int main(int argc, char** argv) { return brolconv::ejecuta(argc, argv); }
+// A signal removes what is half written and ends at once; a closed pipe or a file size limit
+// fails the write instead, as any failed write does.
+int main(int argc, char** argv) {
+    pc::instala_senales();
+    int estado = brolconv::ejecuta(argc, argv);
+    std::string error;
+    if (pc::vacia_salida_estandar(error)) return estado;
+    fprintf(stderr, "brolconv: %s\n", error.c_str());
+    return estado == 0 ? 1 : estado;
+}

@@ -24,6 +24,10 @@ void avisa(const std::string& fichero, const std::string& motivo) {
     fprintf(stderr, "brolconv: warning: %s: %s\n", fichero.c_str(), motivo.c_str());
 }
 
+void informa(const std::string& fichero, const std::string& texto) {
+    fprintf(stderr, "brolconv: %s: %s\n", fichero.c_str(), texto.c_str());
+}
+
 std::string cuenta_bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 FILE* abre_entrada(const std::string& ruta) {

@@ -20,6 +20,9 @@ struct error_conversion : std::runtime_error {
 // A warning that does not stop the conversion.
 void avisa(const std::string& fichero, const std::string& motivo);
 
+// A line on what the conversion did.
+void informa(const std::string& fichero, const std::string& texto);
+
 // "1 byte", "2 bytes".
 std::string cuenta_bytes(uint64_t n);
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "herramientas/brolconv_ficheros.h"
+#include "herramientas/brolconv_trozos.h"
 
 namespace brolconv {
 
@@ -16,6 +17,8 @@ namespace {
 
 struct lector {
     FILE* f = nullptr;
+    std::vector<uint8_t> trozos;  // what libpng reads: the chunks that make the picture
+    size_t leido = 0;
     png_structp png = nullptr;
     png_infop info = nullptr;
     char error[200] = "";
@@ -31,6 +34,13 @@ void error_png(png_structp png, png_const_charp mensaje) {
     png_longjmp(png, 1);
 }
 
+void lee_trozos(png_structp png, png_bytep destino, size_t n) {
+    lector* l = static_cast<lector*>(png_get_io_ptr(png));
+    if (n > l->trozos.size() - l->leido) png_error(png, "the file ends too soon");
+    std::memcpy(destino, l->trozos.data() + l->leido, n);
+    l->leido += n;
+}
+
 // Warnings are about ancillary chunks (colour profiles and such) that play no part here.
 void aviso_png(png_structp, png_const_charp) {}
 
@@ -38,7 +48,7 @@ void aviso_png(png_structp, png_const_charp) {}
 // locals longjmp may leave: they have nothing to destroy and nothing that matters afterwards.
 bool lee_cabecera(lector* l) {
     if (setjmp(png_jmpbuf(l->png))) return false;
-    png_init_io(l->png, l->f);
+    png_set_read_fn(l->png, l, lee_trozos);
     png_set_sig_bytes(l->png, 8);
     png_read_info(l->png, l->info);
     return true;
@@ -96,12 +106,12 @@ imagen_png lee_imagen(const std::string& ruta, const std::function<void(int, int
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &l, error_png, aviso_png);
     l.info = l.png ? png_create_info_struct(l.png) : nullptr;
     if (!l.info) rechaza(ruta, "cannot read the PNG: out of memory");
+    l.trozos = lee_trozos_png(l.f, ruta, comprueba);
     if (!lee_cabecera(&l)) rechaza(ruta, std::string("bad PNG: ") + l.error);
 
     imagen_png imagen;
     imagen.ancho = int(png_get_image_width(l.png, l.info));
     imagen.alto = int(png_get_image_height(l.png, l.info));
-    comprueba(imagen.ancho, imagen.alto);
     imagen.indexada = png_get_color_type(l.png, l.info) == PNG_COLOR_TYPE_PALETTE;
     if (imagen.indexada) lee_paleta(&l, imagen);
     if (!prepara_transformaciones(&l, imagen.indexada))

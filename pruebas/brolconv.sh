@@ -218,6 +218,78 @@ def png_enorme(salida, ancho, alto):
                              trozo(b'PLTE', bytes(768)) +
                              trozo(b'IDAT', zlib.compress(bytes(320 * 201))) + trozo(b'IEND', b''))
 
+def trozo_png(tipo, datos):
+    return struct.pack('>I', len(datos)) + tipo + datos + struct.pack('>I', zlib.crc32(tipo + datos))
+
+# A 320 x 200 indexed PNG whose image data goes on with GIB gibibytes of zeros: blocks of 16 MiB
+# of zeros, each compressed on its own (after a full flush) and repeated, in IDATs of 1 MiB.
+def png_ceros(salida, gib):
+    filas = bytes(321 * 200)
+    z = zlib.compressobj(9, zlib.DEFLATED, -15)
+    inicio = z.compress(filas) + z.flush(zlib.Z_FULL_FLUSH)
+    bloque = z.compress(bytes(1 << 24)) + z.flush(zlib.Z_FULL_FLUSH)
+    n = int(gib) * 64
+    adler = zlib.adler32(filas)
+    a, b = adler & 0xFFFF, ((adler >> 16) + (n << 24) % 65521 * (adler & 0xFFFF)) % 65521
+    flujo = b'\x78\xda' + inicio + bloque * n + b'\x03\x00' + struct.pack('>I', b << 16 | a)
+    cabecera = struct.pack('>IIBBBBB', 320, 200, 8, 3, 0, 0, 0)
+    idat = b''.join(trozo_png(b'IDAT', flujo[i:i + (1 << 20)])
+                    for i in range(0, len(flujo), 1 << 20))
+    open(salida, 'wb').write(b'\x89PNG\r\n\x1a\n' + trozo_png(b'IHDR', cabecera) +
+                             trozo_png(b'PLTE', bytes(range(256)) * 3) + idat +
+                             trozo_png(b'IEND', b''))
+
+# ORIGEN with N ancillary chunks of 2 GiB before its image data, each a hole of a sparse file.
+def png_disperso(origen, salida, n):
+    d = open(origen, 'rb').read()
+    idat = d.index(b'IDAT') - 4
+    with open(salida, 'wb') as f:
+        f.write(d[:idat])
+        for _ in range(int(n)):
+            f.write(struct.pack('>I', 0x7FFFFFFF) + b'grAn')
+            f.seek(0x7FFFFFFF, 1)
+            f.write(bytes(4))
+        f.write(d[idat:])
+
+# A 320 x 200 RGB picture of 300 colours, some of the palette and most not, in stripes; and
+# beside it the index each pixel must take with --nearest against PALETA, found here: the
+# lowest of those at the least squared distance in 6-bit RGB.
+def cercanos(salida, esperado):
+    azar = random.Random(7)
+    seis = [tuple(v >> 2 for v in rgb(i)) for i in range(256)]
+    colores = [rgb(azar.randrange(256)) for _ in range(40)]
+    colores += [tuple(azar.randrange(256) for _ in range(3)) for _ in range(260)]
+    def cercano(color):
+        c = [v >> 2 for v in color]
+        return min(range(256), key=lambda i: (sum((a - b) ** 2 for a, b in zip(c, seis[i])), i))
+    def distancia(color, i):
+        return sum(((v >> 2) - s) ** 2 for v, s in zip(color, seis[i]))
+    pixeles = [colores[(x + 7 * y) % len(colores)] for y in range(200) for x in range(320)]
+    im = Image.new('RGB', (320, 200))
+    im.putdata(pixeles)
+    im.save(salida)
+    indices = {color: cercano(color) for color in colores}
+    lejos = [distancia(p, indices[p]) for p in pixeles]
+    movidos = sum(1 for d in lejos if d > 0)
+    with open(esperado, 'w') as f:
+        f.write(f"{movidos} {max(lejos)}\n" + ' '.join(str(indices[p]) for p in pixeles) + '\n')
+
+# The PCX's indices are those expected, and the line tells how many pixels moved and how far.
+def cercanos_bien(pcx, esperado, error):
+    import re
+    cabeza, indices = open(esperado).read().split('\n')[:2]
+    movidos, lejos = map(int, cabeza.split())
+    with Image.open(pcx) as im:
+        hechos = list(im.getdata())
+    quiere = list(map(int, indices.split()))
+    if hechos != quiere:
+        i = next(k for k in range(len(quiere)) if hechos[k] != quiere[k])
+        sys.exit(f"pixel {i % 320},{i // 320} is {hechos[i]}, not {quiere[i]}")
+    texto = open(error).read()
+    m = re.search(r"(\d+) pixels? moved to the nearest colour .* at most (\d+) in 6-bit RGB", texto)
+    if not m or (int(m.group(1)), int(m.group(2))) != (movidos, lejos):
+        sys.exit(f"the line '{texto.strip()}' does not say {movidos} pixels and {lejos}")
+
 # Runs a command with its standard error in ERROR; prints its peak resident memory in KB
 # (getrusage of the child, which counts the 10 MB or so of Python's pages that it held from
 # the fork until its exec) and ends with its status.
@@ -320,6 +392,26 @@ convierte png2pcx "$d/rgb.png" "$d/aviso.pcx" &&
         [ "$(wc -l < "$tmp/error")" = 1 ] || falla "an RGB png2pcx warned '$(cat "$tmp/error")'"; }
 convierte png2pcx "$d/indexada.png" "$d/aviso.pcx" &&
     { [ ! -s "$tmp/error" ] || falla "an indexed png2pcx warned '$(cat "$tmp/error")'"; }
+
+# A picture of the level's converted without --palette: one warning that the level shows it
+# in the palette of brol1.pcx, with the command that keeps the level's colours; that command
+# gives the level's picture back. The name is the game's, in any case.
+mkdir -p "$d/nivel" && cp "$datos/brol1.pcx" "$d/nivel/"
+for png in 2de1_rgb.png 2de1.png; do
+    convierte png2pcx "$d/$png" "$d/nivel/2DE1.PCX" || continue
+    orden="brolconv png2pcx $d/$png $d/nivel/2DE1.PCX --palette $d/nivel/brol1.pcx --nearest"
+    { [ "$(wc -l < "$tmp/error")" = 1 ] &&
+        grep -q "warning: $d/nivel/2DE1.PCX: the level shows this picture in the palette of brol1.pcx" "$tmp/error" &&
+        grep -qF "$orden" "$tmp/error"; } || falla "$png as 2DE1.PCX warned '$(cat "$tmp/error")'"
+    convierte ${orden#brolconv } && cmp -s "$d/nivel/2DE1.PCX" "$datos/2de1.pcx" ||
+        falla "$png: the warning's command did not give 2de1.pcx"
+done
+
+# --nearest: each colour that the palette lacks takes its nearest there, as the test finds it;
+# the line says how many pixels moved and the farthest.
+ayuda cercanos "$d/cercanos.png" "$d/cercanos.esperado"
+convierte png2pcx "$d/cercanos.png" "$d/cercanos.pcx" --palette "$d/indexada.pcx" --nearest &&
+    comprueba cercanos_bien "$d/cercanos.pcx" "$d/cercanos.esperado" "$tmp/error"
 
 # Trailing bytes are only warned about.
 cp "$d/indexada.pcx" "$d/cola.pcx" && printf 'extra' >> "$d/cola.pcx"
@@ -433,6 +525,8 @@ convert "$d/2de1_rgb.png" -fill 'rgb(1,254,3)' -draw 'point 3,7' -draw 'point 30
     "PNG24:$d/ajena.png"
 rechaza "ajena.png: colour (1, 254, 3) at 3,7 is not in the palette|brol1.pcx|1 more" \
     png2pcx "$d/ajena.png" "$sal" --palette "$datos/brol1.pcx"
+# Without --nearest the colours off the palette of the picture that --nearest takes are refused.
+rechaza "cercanos.png: colour" png2pcx "$d/cercanos.png" "$sal" --palette "$d/indexada.pcx"
 rechaza "bits.pcx: not a 320 x 200" png2pcx "$d/2de1.png" "$sal" --palette "$d/bits.pcx"
 rechaza "bits.pcx: not a 320 x 200" png2rub "$d/sprite_rgba.png" "$sal" --palette "$d/bits.pcx"
 rechaza "texto.png: not a PNG" png2rub "$d/texto.png" "$sal"
@@ -447,11 +541,22 @@ rechaza "no_hay.rub: No such file" rub2png "$d/no_hay.rub" "$d/indexada.pcx" "$s
 ayuda png_enorme "$d/enorme.png" 100000 100000
 programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000, not 320 x 200" png2pcx "$d/enorme.png" "$sal"
 programa=en_poca_memoria rechaza "enorme.png: 100000 x 100000 is too large" png2rub "$d/enorme.png" "$sal"
+# A PNG is read no further than its picture: the image data is refused when it is far larger
+# than the picture takes (16 GiB of zeros compressed in 16 MB), and chunks that play no part are
+# passed over unread (16 GiB of a sparse file, in 8 chunks). The time limit only stops a hang.
+ayuda png_ceros "$d/ceros.png" 16
+ayuda png_disperso "$d/indexada.png" "$d/disperso.png" 8
+con_plazo() { timeout 20 "$conv" "$@"; }
+programa=con_plazo rechaza "ceros.png: bad PNG: more than|of image data, far more than" \
+    png2pcx "$d/ceros.png" "$sal"
+con_plazo png2pcx "$d/disperso.png" "$tmp/disperso.pcx" 2> "$tmp/error" ||
+    falla "png2pcx of a sparse PNG: status $?: $(cat "$tmp/error")"
+cmp -s "$tmp/disperso.pcx" "$d/indexada.pcx" || falla "png2pcx of a sparse PNG gave another picture"
+rm -f "$d/ceros.png" "$d/disperso.png"
 # What is not a regular file is refused at once, whichever input of a command it is: a FIFO
 # does not hold the run.
 mkfifo "$d/tubo"
 declare -A tipos=([/dev/zero]="a character device" [$d/tubo]="a FIFO" [$d]="a directory")
-con_plazo() { timeout 60 "$conv" "$@"; }
 for f in /dev/zero "$d/tubo" "$d"; do
     m="$f: ${tipos[$f]}, not a regular file"
     programa=con_plazo rechaza "$m" pcx2png "$f" "$sal"
@@ -479,7 +584,8 @@ if [ "$(id -u)" -eq 0 ] && mknod "$tmp/nulo.png" c 1 3 2>/dev/null; then
 fi
 
 # A write that fails part way, on a file size limit, leaves the old output and no temporary file.
-limitado() { (trap '' XFSZ; ulimit -f 4; exec "$conv" "$@"); }
+# SIGXFSZ is brolconv's to ignore.
+limitado() { (ulimit -f 4; exec "$conv" "$@"); }
 programa=limitado rechaza "anterior: cannot write" pcx2png "$d/indexada.pcx" "$sal"
 programa=limitado rechaza "anterior: cannot write|File too large" png2pcx "$d/indexada.png" "$sal"
 programa=limitado rechaza "anterior: cannot write" rub2png "$d/sprite_max.rub" "$d/indexada.pcx" "$sal"
@@ -502,17 +608,28 @@ uso() {
 }
 uso "no command"
 uso "unknown command 'pcx2gif'" pcx2gif a b
-uso "png2pcx takes IN.png OUT.pcx [--palette PALETTE.pcx] (given 1" png2pcx "$d/indexada.png"
-uso "rub2png takes IN.rub PALETTE.pcx OUT.png (given 2" rub2png "$d/sprite.rub" "$sal"
-uso "pcx2png takes IN.pcx OUT.png (given 3" pcx2png a b c
+uso "png2pcx takes IN.png OUT.pcx [--palette PALETTE.pcx [--nearest]]: 2 file names, not 1" \
+    png2pcx "$d/indexada.png"
+uso "rub2png takes IN.rub PALETTE.pcx OUT.png: 3 file names, not 2" rub2png "$d/sprite.rub" "$sal"
+uso "pcx2png takes IN.pcx OUT.png: 2 file names, not 3" pcx2png a b c
+uso "--nearest needs --palette" png2pcx "$d/indexada.png" "$sal" --nearest
 uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette
 uso "--palette given twice" png2rub "$d/sprite.png" "$sal" --palette a --palette b
 uso "--palette needs a PCX file" png2rub "$d/sprite.png" "$sal" --palette ""
 uso "unexpected option '--palette'" pcx2png "$d/indexada.pcx" "$sal" --palette a
 uso "--palette given twice" png2pcx "$d/indexada.png" "$sal" --palette a --palette b
 
+# Standard output into a pipe that nobody reads is a failed write: status 1, a message.
+mensaje=$("$py" -c '
+import os, subprocess, sys
+lectura, escritura = os.pipe()
+os.close(lectura)
+sys.exit(subprocess.run(sys.argv[1:], stdout=escritura).returncode)' "$conv" --help 2>&1); estado=$?
+[ "$estado" -eq 1 ] && [[ "$mensaje" == *"brolconv: standard output: cannot write: Broken pipe"* ]] ||
+    falla "--help into a closed pipe: status $estado, '$mensaje'"
+
 ayuda_texto=$("$conv" --help) || falla "--help: status $?"
-for palabra in pcx2png png2pcx rub2png png2rub "--palette" "low 2 bits" "c >> 2" "status"; do
+for palabra in pcx2png png2pcx rub2png png2rub "--palette" "--nearest" "squared" "low 2 bits" "c >> 2" "status"; do
     [[ "$ayuda_texto" == *"$palabra"* ]] || falla "--help does not mention '$palabra'"
 done
 

@@ -72,9 +72,34 @@ for pantalla in "DISPLAY=:$n" "WAYLAND_DISPLAY=brol-no-such-display"; do
     [[ "$salida" == *"$pantalla"* ]] || falla "$pantalla: message '$salida' does not name it"
     [ -z "$(ls -A "$tmp/sin_pantalla")" ] || falla "$pantalla left $(ls -A "$tmp/sin_pantalla" | tr '\n' ' ')"
 done
-env -u WAYLAND_DISPLAY DISPLAY=":$n" SDL_VIDEODRIVER=offscreen "$prog" --frames 5 > /dev/null 2>&1
-estado=$?
-[ "$estado" -eq 124 ] || falla "SDL_VIDEODRIVER=offscreen gave status $estado, not 124"
+# A driver named in SDL_VIDEODRIVER is taken, over a display that does not answer and with no
+# display at all.
+for entorno in "DISPLAY=:$n SDL_VIDEODRIVER=offscreen" "SDL_VIDEODRIVER=dummy"; do
+    # shellcheck disable=SC2086
+    env -u WAYLAND_DISPLAY -u DISPLAY $entorno "$prog" --frames 5 > /dev/null 2>&1
+    estado=$?
+    [ "$estado" -eq 124 ] || falla "$entorno gave status $estado, not 124"
+done
+
+# A script that can be read only once is taken up to 16 MiB exactly, and refused past it.
+for caso in "16777216 124" "16777217 2"; do
+    read -r bytes esperado <<< "$caso"
+    salida=$("$prog" --headless --frames 1 --keys <(head -c "$bytes" /dev/zero | tr '\0' '\n') \
+        2>&1 > /dev/null)
+    estado=$?
+    [ "$estado" -eq "$esperado" ] || falla "a piped script of $bytes bytes: status $estado, not $esperado ($salida)"
+done
+
+# An output's name may be as long as a name can be: its temporary's name is cut to fit.
+for largo in 247 248 255; do
+    nombre=$(printf 'a%.0s' $(seq "$largo"))
+    mkdir -p "$tmp/largo$largo"
+    salida=$(cd "$tmp/largo$largo" && "$prog" --headless --frames 5 --wav "$nombre" 2>&1 > /dev/null)
+    estado=$?
+    [ "$estado" -eq 124 ] || falla "a WAV named with $largo bytes: status $estado ($salida)"
+    [ "$(ls -A "$tmp/largo$largo")" = "$nombre" ] ||
+        falla "a WAV named with $largo bytes left $(ls -A "$tmp/largo$largo" | wc -l) files"
+done
 
 "$prog" --help | grep -q -- "--capture-range" || falla "--help does not list the options"
 [ "$("$prog" --version)" = "funde_texto $version" ] || falla "--version said '$("$prog" --version)'"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The outputs (--capture, --record, --wav) whatever way a run ends: refused at the start, a
-# write that fails (a file size limit standing in for a full disk, a capture whose name is a
-# directory), Esc, --frames, SIGINT, SIGTERM and the window's close button. For each: the
-# status, the message, no temporary file left, and every output there is complete (parsed
-# back). The signal and close rows run brol1 in a window, in real time, so that they need a
-# display (./check starts Xvfb).
+# write that fails (a file size limit standing in for a full disk, the test leaving SIGXFSZ
+# alone; a capture whose name is a directory; standard output into a closed pipe), Esc,
+# --frames, SIGINT, SIGTERM, SIGHUP, the window's close button, the display going away, and a
+# display that never answers. For each: the status, the message, no temporary file left, and
+# every output there is complete (parsed back). The signal and close rows run brol1 in a
+# window, in real time, so that they need a display (./check starts Xvfb); the display rows
+# make their own.
 # Usage: salidas.sh BIN DATA
 source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
@@ -64,7 +66,7 @@ caso() {
     [ "$tipo" = gif ] && opcion=(--record "$objetivo" --capture-range 1400:1700)
     [ "$tipo" = wav ] && opcion=(--wav "$objetivo")
     [ "$tipo" = ninguno ] && opcion=()
-    salida=$(cd "$dir" && trap '' XFSZ && ulimit -f "$limite" &&
+    salida=$(cd "$dir" && ulimit -f "$limite" &&
         "$bin/brol1" --headless --data "$datos" "${opcion[@]}" "$@" 2>&1 >/dev/null)
     estado=$?
     [ "$estado" -eq "$esperado" ] || falla "$nombre: status $estado, not $esperado ($salida)"
@@ -129,12 +131,120 @@ if [ "$(id -u)" -eq 0 ] && mknod "$tmp/nulo.wav" c 1 3 2>/dev/null; then
     [ -c "$tmp/nulo.wav" ] || falla "nulo: the device node was replaced"
 fi
 # A recording with no frame is no GIF.
-caso sin-cuadros gif 124 "no refresh was recorded" no $sin -- --frames 0
+caso sin-cuadros gif 124 "brol1: --record: no refresh was recorded" no $sin -- --frames 0
 
-# SIGINT and SIGTERM end a run in a window as if it stopped there, and so does closing the
-# window, with status 0: every output finished.
+# Standard output into a pipe that nobody reads: the first line fails as a write does, status
+# 1, and the outputs are finished.
+dir=$tmp/tubo-cerrado
+mkdir -p "$dir"
+error=$(cd "$dir" && /usr/bin/python3 - "$bin/brol1" --headless --data "$datos" --keys "$tmp/al_nivel.teclas" \
+    --frames 1700 --record salida.gif --wav salida.wav --capture capturas 2>&1 <<'PY'
+import os, subprocess, sys
+lectura, escritura = os.pipe()
+os.close(lectura)
+sys.exit(subprocess.run(sys.argv[1:], stdout=escritura).returncode)
+PY
+)
+estado=$?
+[ "$estado" -eq 1 ] || falla "tubo-cerrado: status $estado, not 1 ($error)"
+[[ "$error" == *"brol1: standard output: cannot write: Broken pipe"* ]] ||
+    falla "tubo-cerrado: the message '$error' does not name standard output"
+for tipo in capture gif wav; do
+    objetivo=$dir/capturas
+    [ "$tipo" = gif ] && objetivo=$dir/salida.gif
+    [ "$tipo" = wav ] && objetivo=$dir/salida.wav
+    e=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "tubo-cerrado: $tipo: $e"
+done
+[ -e "$dir/salida.wav" ] || falla "tubo-cerrado: no WAV"
+
+# A display that takes the connection and never answers (a socket of this test's, at a display
+# number nobody uses): status 2 at the deadline with a message that names it, and no file of
+# those asked for; a signal while it waits ends the run at once, leaving nothing either.
+for n in $(seq 400 499); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break; done
+mkdir -p /tmp/.X11-unix "$tmp/mudo"
+/usr/bin/python3 - "/tmp/.X11-unix/X$n" <<'PY' &
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+s.listen(16)
+abiertas = []
+while True:
+    abiertas.append(s.accept()[0])
+PY
+mudo=$!
+for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+for fin in plazo TERM; do
+    (cd "$tmp/mudo" && DISPLAY=":$n" exec timeout 20 "$bin/brol1" --data "$datos" --record a.gif \
+        --wav a.wav --capture capturas --record-keys a.teclas > /dev/null 2> "$tmp/mudo.error") &
+    pid=$!
+    esperado=2
+    if [ "$fin" = TERM ]; then
+        sleep 1
+        pkill -TERM -P "$pid" -x brol1
+        esperado=143
+    fi
+    wait "$pid"
+    estado=$?
+    [ "$estado" -eq "$esperado" ] || falla "mudo-$fin: status $estado, not $esperado: $(cat "$tmp/mudo.error")"
+    if [ "$fin" = plazo ]; then
+        grep -q "no display server answers at DISPLAY=:$n" "$tmp/mudo.error" ||
+            falla "mudo: the message '$(cat "$tmp/mudo.error")' does not name the display"
+    fi
+    [ -z "$(ls -A "$tmp/mudo")" ] || falla "mudo-$fin: left $(ls -A "$tmp/mudo" | tr '\n' ' ')"
+done
+kill "$mudo"
+rm -f "/tmp/.X11-unix/X$n"
+
+# The display goes away during the run (an Xvfb of this test's own, killed, or the window's
+# connection cut by xdotool windowkill): status 1, a line that says so, every output finished
+# as when the window closes, the key record's last line telling where the run stopped.
+if command -v Xvfb > /dev/null; then
+    for perdida in servidor conexion; do
+        dir=$tmp/sin-x-$perdida
+        mkdir -p "$dir"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$dir/numero" > /dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 100); do [ -s "$dir/numero" ] && break; sleep 0.1; done
+        pantalla=:$(head -n 1 "$dir/numero")
+        (cd "$dir" && DISPLAY=$pantalla exec "$bin/brol1" --data "$datos" \
+            --keys "$tmp/al_nivel.teclas" --capture capturas --capture-range 0:400 \
+            --record salida.gif --wav salida.wav --record-keys salida.teclas > /dev/null 2> "$dir/error") &
+        pid=$!
+        sleep 3
+        if [ "$perdida" = servidor ]; then
+            kill "$xvfb"
+        else
+            ventana=$(DISPLAY=$pantalla timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+            DISPLAY=$pantalla xdotool windowkill "$ventana" || falla "sin-x-$perdida: no window to cut"
+        fi
+        for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && { falla "sin-x-$perdida: still running after 20 s"; kill -9 "$pid"; }
+        wait "$pid"
+        estado=$?
+        kill "$xvfb" 2> /dev/null
+        wait "$xvfb" 2> /dev/null
+        [ "$estado" -eq 1 ] || falla "sin-x-$perdida: status $estado, not 1: $(cat "$dir/error")"
+        grep -q "brol1: the display went away" "$dir/error" ||
+            falla "sin-x-$perdida: the message was '$(cat "$dir/error")'"
+        for tipo in capture gif wav; do
+            objetivo=$dir/capturas
+            [ "$tipo" = gif ] && objetivo=$dir/salida.gif
+            [ "$tipo" = wav ] && objetivo=$dir/salida.wav
+            [ -e "$objetivo" ] || falla "sin-x-$perdida: no $tipo output"
+            error=$(comprueba "$tipo" "$objetivo" 2>&1) || falla "sin-x-$perdida: $tipo: $error"
+        done
+        [ -n "$(ls "$dir/capturas")" ] || falla "sin-x-$perdida: no capture was written"
+        tail -n 1 "$dir/salida.teclas" | grep -q "stopped at refresh [0-9]* with status 1" ||
+            falla "sin-x-$perdida: the key record ends '$(tail -n 1 "$dir/salida.teclas")'"
+    done
+else
+    echo "no Xvfb: the lost display row was not run"
+fi
+
+# SIGINT, SIGTERM and SIGHUP end a run in a window as if it stopped there, and so does
+# closing the window, with status 0: every output finished.
 if [ -n "${DISPLAY:-}" ]; then
-    for fin in INT TERM cierre; do
+    for fin in INT TERM HUP cierre; do
         dir=$tmp/fin-$fin
         mkdir -p "$dir/capturas"
         (cd "$dir" && exec "$bin/brol1" --data "$datos" --keys "$tmp/al_nivel.teclas" \

@@ -19,6 +19,7 @@
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salida_estandar.h"
 #include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
@@ -29,6 +30,7 @@
 #if defined(PC_WEB)
 #include "pc/web/web.h"
 #else
+#include "pc/ventana/pantalla.h"
 #include "pc/ventana/ventana.h"
 #endif
 
@@ -57,6 +59,9 @@ struct ejecucion {
     int estado = estado_bien;
     bool del_programa = false;
 };
+
+// The run under way, for an ending that comes from outside it: the display going away.
+ejecucion* en_curso = nullptr;
 
 int rechaza(const ejecucion& e, const std::string& error) {
     fprintf(stderr, "%s: %s\n", e.nombre, error.c_str());
@@ -120,10 +125,33 @@ bool prepara_salidas(ejecucion& e, std::string& error) {
         !anade("--capture", crea_captura(c.captura, c.captura_desde, c.captura_hasta, error)))
         return false;
     if (!c.grabacion.empty() &&
-        !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error)))
+        !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error,
+                                          true, c.titulo)))
         return false;
 #endif
     return c.wav.empty() || anade("--wav", crea_wav(c.wav, error));
+}
+
+// What a refused window's message adds.
+bool sin_ventana_en_su_lugar(const ejecucion& e, std::string& error) {
+    error += "; run it headless instead: " + std::string(e.nombre) +
+             " --headless --frames N --capture DIR";
+    return false;
+}
+
+void termina_sin_pantalla();
+
+// The display, opened before any output is made, so that one that never answers leaves
+// nothing behind; once open, its loss ends the run as a closed window does.
+bool prepara_pantalla(ejecucion& e, std::string& error) {
+#if defined(PC_WEB)
+    (void)e, (void)error;
+#else
+    if (e.o.conf.sin_ventana) return true;
+    if (!abre_pantalla(e.nombre, error)) return sin_ventana_en_su_lugar(e, error);
+    al_perder_pantalla(termina_sin_pantalla);
+#endif
+    return true;
 }
 
 // The window, the page or the headless runner.
@@ -137,10 +165,7 @@ bool crea_anfitrion(ejecucion& e, std::string& error) {
 #else
     e.host = crea_ventana(e.o.conf, error);
 #endif
-    if (e.host) return true;
-    error += "; run it headless instead: " + std::string(e.nombre) +
-             " --headless --frames N --capture DIR";
-    return false;
+    return e.host || sin_ventana_en_su_lugar(e, error);
 }
 
 // The machine on its host, the outputs taking its refreshes.
@@ -150,6 +175,8 @@ void arranca(ejecucion& e) {
     arranca_maquina(e.o.conf, e.host.get());
     la_maquina().registro = e.registro;
     for (auto& s : e.salidas) registra_sumidero(s.get());
+    en_curso = &e;
+    senales_en_marcha();
 }
 
 void corre_programa(ejecucion& e, void (*principal)()) {
@@ -174,6 +201,14 @@ void termina_salidas(ejecucion& e) {
     if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) e.estado = estado_error;
 }
 
+// The display went away during the run: the outputs are finished as when the window closes.
+void termina_sin_pantalla() {
+    if (!en_curso || !hay_maquina()) return;
+    en_curso->estado = estado_error;
+    en_curso->del_programa = false;
+    termina_salidas(*en_curso);
+}
+
 void imprime_estadisticas(const ejecucion& e) {
     const maquina& m = la_maquina();
     double real =
@@ -190,18 +225,18 @@ void imprime_estadisticas(const ejecucion& e) {
 // until the player closes it; then the machine and its host go.
 void cierra(ejecucion& e, bool mensaje) {
     if (mensaje && e.host) e.host->espera_al_final();
+    en_curso = nullptr;
     detiene_maquina();
     e.host.reset();
 }
 
-}  // namespace
-
-int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
+int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()) {
     ejecucion e(nombre);
     std::string error;
     if (!lee_ordenes(argc, argv, e, error)) return rechaza(e, error);
     if (std::optional<int> estado = responde_sin_ejecutar(e)) return *estado;
     instala_senales();
+    if (!prepara_pantalla(e, error)) return rechaza(e, error);
     // The outputs are checked against the run's inputs and each other and made before anything
     // runs, so that a bad one is refused at once, and before the data directory is entered:
     // their names are relative to where we started.
@@ -218,6 +253,18 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     if (e.o.conf.estadisticas) imprime_estadisticas(e);
     cierra(e, mensaje);
     return e.estado;
+}
+
+}  // namespace
+
+// The steps, then standard output: a write to it that failed fails the run.
+int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
+    int estado = ejecuta_pasos(argc, argv, nombre, principal);
+    std::string error;
+    if (vacia_salida_estandar(error)) return estado;
+    fprintf(stderr, "%s: %s
+", nombre, error.c_str());
+    return estado == estado_bien ? estado_error : estado;
 }
 
 }  // namespace pc

@@ -1,14 +1,29 @@
 // DOS's console output: printf's text through the teletype service, and the same text on the
 // host's standard output in UTF-8 so that it can be read once the window has closed.
+#include <stdio_ext.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "pc/cp437.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salida_estandar.h"
 
 namespace pc {
+
+bool vacia_salida_estandar(std::string& error) {
+    errno = 0;
+    if (fflush(stdout) == 0 && !ferror(stdout)) return true;
+    error = std::string("standard output: cannot write: ") + strerror(errno ? errno : EIO);
+    // What could not be written goes, so that the failure is told once.
+    __fpurge(stdout);
+    clearerr(stdout);
+    return false;
+}
 
 void escribe_utf8(const char* texto, size_t n) {
     std::string utf8;
@@ -29,7 +44,13 @@ void escribe_utf8(const char* texto, size_t n) {
         }
     }
     fwrite(utf8.data(), 1, utf8.size(), stdout);
-    fflush(stdout);
+    // Standard output that cannot be written (a closed pipe, a full disk) ends the run as a
+    // failed output does.
+    std::string error;
+    if (!vacia_salida_estandar(error)) {
+        fprintf(stderr, "%s: %s\n", la_maquina().conf.titulo.c_str(), error.c_str());
+        throw fin_programa{1};
+    }
 }
 
 void imprime(const char* formato, ...) {

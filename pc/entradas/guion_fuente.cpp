@@ -54,21 +54,23 @@ int64_t fuente_guion::lee(int64_t posicion, char* destino, size_t n, std::string
         return int64_t(hecho);
     }
     // What cannot be read twice is read on as far as it is asked for, and kept.
+    // A byte past the most tells a script of exactly the most from a longer one.
     while (fd_ >= 0 && texto_.size() < size_t(posicion) + n) {
-        if (texto_.size() >= max_guion_una_vez) {
-            error = nombre_ + " is more than " + std::to_string(max_guion_una_vez >> 20) +
-                    " MiB and cannot be read twice (a pipe or a device): make it a file";
-            return -1;
-        }
         size_t antes = texto_.size();
-        texto_.resize(antes + 65536);
-        ssize_t r = read(fd_, texto_.data() + antes, 65536);
+        size_t trozo = std::min<size_t>(65536, max_guion_una_vez + 1 - antes);
+        texto_.resize(antes + trozo);
+        ssize_t r = read(fd_, texto_.data() + antes, trozo);
         texto_.resize(antes + size_t(std::max<ssize_t>(r, 0)));
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return falla();
         if (r == 0) {
             close(fd_);
             fd_ = -1;
+        }
+        if (texto_.size() > max_guion_una_vez) {
+            error = nombre_ + " is more than " + std::to_string(max_guion_una_vez >> 20) +
+                    " MiB and cannot be read twice (a pipe or a device): make it a file";
+            return -1;
         }
     }
     if (size_t(posicion) >= texto_.size()) return 0;

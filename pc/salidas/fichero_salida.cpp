@@ -37,9 +37,11 @@ void olvida_temporal(int ranura) {
 }
 
 volatile sig_atomic_t senal = 0;
+// Until the program runs, nothing reads `senal`: a signal then ends the process at once.
+volatile sig_atomic_t en_marcha = 0;
 
 void al_recibir(int numero) {
-    if (senal) {
+    if (senal || !en_marcha) {
         for (int i = 0; i < ranuras; ++i)
             if (ocupadas[i]) unlink(temporales[i]);
         _exit(128 + numero);
@@ -104,7 +106,10 @@ bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reem
     nombre_ = ruta;
     ruta_ = ruta_absoluta(ruta);
     size_t barra = ruta_.rfind('/');
-    temporal_ = ruta_.substr(0, barra + 1) + "." + ruta_.substr(barra + 1) + ".XXXXXX";
+    // The temporary's name is the target's with 8 bytes more, cut to what a name may hold.
+    std::string base = ruta_.substr(barra + 1);
+    if (base.size() > NAME_MAX - 8) base.resize(NAME_MAX - 8);
+    temporal_ = ruta_.substr(0, barra + 1) + "." + base + ".XXXXXX";
     // mkstemp makes a new file with O_EXCL: nothing that stood there is followed or reused.
     int fd = mkstemp(temporal_.data());
     if (fd < 0) {
@@ -188,7 +193,14 @@ void instala_senales() {
     sigemptyset(&a.sa_mask);
     sigaction(SIGINT, &a, nullptr);
     sigaction(SIGTERM, &a, nullptr);
+    sigaction(SIGHUP, &a, nullptr);
+    // A closed pipe and a file size limit make the write fail, with EPIPE and EFBIG, and
+    // that is reported as any failed write is.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
+
+void senales_en_marcha() { en_marcha = 1; }
 
 int senal_recibida() { return senal; }
 

@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "pc/salidas/captura.h"
 #include "pc/fichero_salida.h"
-#include "pc/salidas/gif.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salidas/captura.h"
+#include "pc/salidas/gif.h"
 #include "pc/salidas/taller.h"
 
 namespace pc {
@@ -96,7 +96,8 @@ std::shared_ptr<bytes_gif> codifica(const cuadro_gif& c) {
 
 class grabacion final : public sumidero {
   public:
-    grabacion(int64_t desde, int64_t hasta) : desde_(desde), hasta_(hasta) {}
+    grabacion(int64_t desde, int64_t hasta, const std::string& programa)
+        : desde_(desde), hasta_(hasta), prefijo_(programa.empty() ? "" : programa + ": ") {}
     ~grabacion() override { taller_.espera(); }
 
     bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
@@ -129,8 +130,8 @@ class grabacion final : public sumidero {
     bool termina() override {
         if (!hay_pendiente_) {
             f_.descarta();
-            fprintf(stderr, "--record: no refresh was recorded; %s not written\n",
-                    f_.nombre().c_str());
+            fprintf(stderr, "%s--record: no refresh was recorded; %s not written\n",
+                    prefijo_.c_str(), f_.nombre().c_str());
             return true;
         }
         if (!escribe_pendiente(centesimas(ultimo_ + 1)) || !escribe_todos()) return falla();
@@ -197,7 +198,8 @@ class grabacion final : public sumidero {
     fichero_salida f_;
     std::string error_;
     int64_t desde_, hasta_;
-    int64_t ultimo_ = 0;  // the last refresh recorded
+    std::string prefijo_;  // the program's name and a colon, or nothing
+    int64_t ultimo_ = 0;   // the last refresh recorded
     int ancho_ = 0, alto_ = 0;
     bool hay_pendiente_ = false;
     imagen pendiente_, nueva_;  // the picture waiting for its length; the next one
@@ -210,8 +212,9 @@ class grabacion final : public sumidero {
 }  // namespace
 
 std::unique_ptr<sumidero> crea_grabacion(const std::string& ruta, int64_t desde, int64_t hasta,
-                                         std::string& error, bool reemplaza) {
-    auto g = std::make_unique<grabacion>(desde, hasta);
+                                         std::string& error, bool reemplaza,
+                                         const std::string& programa) {
+    auto g = std::make_unique<grabacion>(desde, hasta, programa);
     if (!g->abre(ruta, error, reemplaza)) return nullptr;
     return g;
 }

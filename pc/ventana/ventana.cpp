@@ -11,12 +11,13 @@
 #include <thread>
 
 #include "pc/configuracion/ajustes.h"
+#include "pc/entradas/teclas_unidas.h"
 #include "pc/fichero_salida.h"
 #include "pc/salidas/salidas_jugador.h"
-#include "pc/entradas/teclas_unidas.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/mandos.h"
+#include "pc/ventana/pantalla.h"
 #include "pc/ventana/teclas_sdl.h"
 
 namespace pc {
@@ -195,7 +196,7 @@ class ventana final : public anfitrion {
         while (!senal_recibida()) {
             if (!SDL_WaitEventTimeout(&e, 100)) continue;
             switch (e.type) {
-                case SDL_QUIT:
+                case SDL_QUIT: comprueba_pantalla(ventana_); return;
                 case SDL_MOUSEBUTTONDOWN: return;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat) return;
@@ -223,7 +224,7 @@ class ventana final : public anfitrion {
     // One host event; false when the user closed the window.
     bool atiende(const SDL_Event& e, std::vector<tecla_host>& teclas) {
         switch (e.type) {
-            case SDL_QUIT: return false;
+            case SDL_QUIT: comprueba_pantalla(ventana_); return false;
             case SDL_WINDOWEVENT:
                 // Without the focus, SDL tells of no key or button let go: all are, now.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -483,36 +484,7 @@ class ventana final : public anfitrion {
 }  // namespace
 
 std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& error) {
-    const char* display = getenv("DISPLAY");
-    const char* wayland = getenv("WAYLAND_DISPLAY");
-    if ((!display || !*display) && (!wayland || !*wayland)) {
-        error = "there is no display to open a window on (DISPLAY is not set)";
-        return nullptr;
-    }
-    // The window's own framebuffer (shared memory on X11), not one kept through a GL renderer,
-    // which without a GPU costs a whole core in a software rasteriser.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // SIGINT and SIGTERM are the host's: they end the run with every output finished.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    // When no display server answers, SDL falls back on a driver whose window nobody sees (or
-    // on the console's); only a driver that the user chose in SDL_VIDEODRIVER is taken so.
-    const char* elegido = getenv("SDL_VIDEODRIVER");
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::string usado = driver ? driver : "";
-    if ((!elegido || !*elegido) && usado != "x11" && usado != "wayland") {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        std::string donde;
-        if (display && *display) donde = std::string("DISPLAY=") + display;
-        if (wayland && *wayland)
-            donde += (donde.empty() ? "WAYLAND_DISPLAY=" : " or at WAYLAND_DISPLAY=") +
-                     std::string(wayland);
-        error = "no display server answers at " + donde;
-        return nullptr;
-    }
+    if (!abre_pantalla(conf.titulo, error)) return nullptr;
     int ancho = 0, alto = 0, escala = escala_que_cabe(conf.escala, ancho, alto);
     if (escala != conf.escala)
         fprintf(stderr, "%s: scale %d does not fit the desktop's %d x %d: scale %d\n",

@@ -54,9 +54,12 @@ bool comprueba_destino(const std::string& ruta, std::string& error);
 bool crea_carpeta(const std::string& ruta, std::string& error);
 std::string ruta_absoluta(const std::string& ruta);
 
-// SIGINT and SIGTERM end the run at the next refresh, as if it stopped there, so that every
-// output is finished; a second one removes the temporary files and exits at once.
+// SIGINT, SIGTERM and SIGHUP end the run at the next refresh, as if it stopped there, so that
+// every output is finished; a second one, or one before senales_en_marcha, removes the
+// temporary files and exits at once. SIGPIPE and SIGXFSZ are ignored: the write fails instead.
 void instala_senales();
+// The program is about to run: from now on the first signal is read at the next refresh.
+void senales_en_marcha();
 // The signal received, or 0.
 int senal_recibida();
 

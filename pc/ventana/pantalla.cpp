@@ -1,0 +1,139 @@
+// The display the window goes on: SDL's video opened within a deadline on the display the
+// environment names, and an end for the run when that display goes away.
+#include "pc/ventana/pantalla.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pc {
+
+namespace {
+
+constexpr auto plazo = std::chrono::seconds(5);
+
+std::string programa_, donde_;
+void (*fin_)() = nullptr;
+
+// A display that takes the connection and never answers would hold SDL's start for ever, out
+// of reach of every signal but SIGKILL: a child process tries it first, and is given up after
+// the deadline. The child goes with its parent, whatever way the parent ends. Only while
+// nothing of SDL runs: no thread of its can then hold a lock that the child would wait for.
+bool responde_a_tiempo() {
+    if (SDL_WasInit(0) != 0) return true;
+    pid_t padre = getpid();
+    pid_t hijo = fork();
+    if (hijo < 0) return true;  // no probe: the open itself decides
+    if (hijo == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != padre) _exit(1);
+        _exit(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 0 : 1);
+    }
+    auto hasta = std::chrono::steady_clock::now() + plazo;
+    while (std::chrono::steady_clock::now() < hasta) {
+        pid_t r = waitpid(hijo, nullptr, WNOHANG);
+        if (r == hijo || (r < 0 && errno != EINTR)) return true;
+        usleep(10000);
+    }
+    kill(hijo, SIGKILL);
+    waitpid(hijo, nullptr, 0);
+    return false;
+}
+
+// The line and the outputs' end once; a loss met again on the way only exits.
+[[noreturn]] void termina_sin_pantalla() {
+    static bool terminando = false;
+    if (!terminando) {
+        terminando = true;
+        fprintf(stderr, "%s: the display went away (%s): the run ends here\n", programa_.c_str(),
+                donde_.c_str());
+        if (fin_) fin_();
+    }
+    fflush(stdout);
+    _exit(1);
+}
+
+// Xlib's own handler exits at once, leaving the outputs unfinished; this one never returns
+// either, but finishes them first.
+int al_perder_x(Display*) { termina_sin_pantalla(); }
+
+void vigila_x() {
+    void* x = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);  // the one SDL loaded
+    if (!x) return;
+    using manejador = int (*)(Display*);
+    if (auto pon = reinterpret_cast<manejador (*)(manejador)>(dlsym(x, "XSetIOErrorHandler")))
+        pon(al_perder_x);
+    dlclose(x);
+}
+
+}  // namespace
+
+bool abre_pantalla(const std::string& programa, std::string& error) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    programa_ = programa;
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* elegido = getenv("SDL_VIDEODRIVER");
+    bool hay_x = display && *display, hay_wayland = wayland && *wayland;
+    bool hay_eleccion = elegido && *elegido;
+    if (!hay_x && !hay_wayland && !hay_eleccion) {
+        error = "there is no display to open a window on (DISPLAY is not set)";
+        return false;
+    }
+    donde_.clear();
+    if (hay_x) donde_ = std::string("DISPLAY=") + display;
+    if (hay_wayland)
+        donde_ += (donde_.empty() ? "WAYLAND_DISPLAY=" : " or at WAYLAND_DISPLAY=") +
+                  std::string(wayland);
+    if (donde_.empty()) donde_ = std::string("SDL_VIDEODRIVER=") + elegido;
+    // The window's own framebuffer (shared memory on X11), not one kept through a GL renderer,
+    // which without a GPU costs a whole core in a software rasteriser.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM are the host's: they end the run with every output finished.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!responde_a_tiempo()) {
+        error = "no display server answers at " + donde_ + " (none within " +
+                std::to_string(plazo.count()) + " s)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // When no display server answers, SDL falls back on a driver whose window nobody sees (or
+    // on the console's); only a driver that the user chose in SDL_VIDEODRIVER is taken so.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string usado = driver ? driver : "";
+    if (!hay_eleccion && usado != "x11" && usado != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display server answers at " + donde_;
+        return false;
+    }
+    if (usado == "x11") vigila_x();
+    return true;
+}
+
+void al_perder_pantalla(void (*fin)()) { fin_ = fin; }
+
+void comprueba_pantalla(SDL_Window* ventana) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(ventana, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+    void* wl = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!wl) return;
+    auto error = reinterpret_cast<int (*)(wl_display*)>(dlsym(wl, "wl_display_get_error"));
+    bool perdida = error && error(info.info.wl.display) != 0;
+    dlclose(wl);
+    if (perdida) termina_sin_pantalla();
+}
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+// The display the window goes on: opened within a deadline before anything else is made, and
+// watched, so that a display that never answers ends the start at once and one that goes
+// away during the run ends it as closing the window does, every output finished.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace pc {
+
+// Opens SDL's video on the display that DISPLAY or WAYLAND_DISPLAY names, or on the driver
+// chosen in SDL_VIDEODRIVER. False, with the reason in `error`, when there is none or it does
+// not answer within a few seconds. Already open, it returns at once.
+bool abre_pantalla(const std::string& programa, std::string& error);
+
+// What runs when the display goes away: `fin` finishes the outputs; then a line says so and
+// the process ends with status 1.
+void al_perder_pantalla(void (*fin)());
+
+// SDL tells of a lost Wayland display as a request to quit: the same end then.
+void comprueba_pantalla(SDL_Window* ventana);
+
+}  // namespace pc
