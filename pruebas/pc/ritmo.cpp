@@ -1,0 +1,160 @@
+// The pacer over its table of displays: shown in order, the refreshes left out (or shown
+// twice) as many as the rates make them and evenly spread, at 70 and 140 Hz none left out;
+// a blend that follows a steady scroll to a twentieth of a row; vsyncs a millisecond off
+// changing none of it. Checked from the fifth second, once the display's period is learnt,
+// except the order and the refreshes left out, checked throughout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "pruebas/pc/casos_ritmo.h"
+
+namespace {
+
+using casos_ritmo::caso;
+
+constexpr int64_t asentado_ns = 5'000'000'000;
+
+double periodo_maquina() {
+    return double(pc::ns_por_refresco_num) / double(pc::ns_por_refresco_den);
+}
+
+// m when the display shows each refresh m times (variable refresh: once); 0 otherwise.
+int multiplo(const caso& c) {
+    if (c.hz == 0) return 1;
+    for (int m = 1; m <= 4; ++m) {
+        if (std::fabs(c.hz - m * casos_ritmo::hz_maquina()) < 1e-6) return m;
+    }
+    return 0;
+}
+
+// The gaps between successive vsyncs of a list, each within one of `ideal`.
+void espaciados(const std::vector<size_t>& marcas, double ideal, const char* que) {
+    for (size_t i = 1; i < marcas.size(); ++i) {
+        const double hueco = double(marcas[i] - marcas[i - 1]);
+        EXPECT_LE(std::fabs(hueco - ideal), 1.0)
+            << que << " " << hueco << " vsyncs apart at vsync " << marcas[i] << ", ideal " << ideal;
+    }
+}
+
+class ritmo_casos : public testing::TestWithParam<caso> {};
+
+TEST_P(ritmo_casos, muestra_cada_refresco_a_su_tiempo) {
+    const caso& c = GetParam();
+    const std::vector<casos_ritmo::vsync> v = casos_ritmo::vsyncs(c);
+    const std::vector<pc::imagen_vsync> d = casos_ritmo::decisiones(c, v);
+    const int m = multiplo(c);
+    const double r = c.hz == 0 ? 1 : casos_ritmo::hz_maquina() / c.hz;  // refreshes a vsync
+    size_t asentado = 0;
+    while (v[asentado].real < casos_ritmo::origen + asentado_ns) ++asentado;
+
+    // In order, whole steps; how many vsyncs show each refresh.
+    std::map<int64_t, int> veces;
+    std::vector<size_t> saltos, repetidos;  // vsyncs that leave one out, that show one again
+    for (size_t j = 0; j < d.size(); ++j) {
+        ASSERT_LE(d[j].primero, d[j].segundo) << "at vsync " << j;
+        ASSERT_GE(d[j].peso, 0);
+        ASSERT_LT(d[j].peso, 1);
+        if (c.modo == pc::modo_ritmo::exacto || (m > 0 && j >= asentado)) {
+            ASSERT_EQ(d[j].peso, 0) << "a mix at vsync " << j;
+        }
+        if (d[j].primero < 0) {
+            ASSERT_TRUE(j == 0 || d[j - 1].primero < 0) << "nothing shown at vsync " << j;
+            continue;
+        }
+        // Ended by the vsync, up to the error of a vsync's measure (variable refresh shows
+        // each picture as it is made).
+        if (c.hz > 0) {
+            ASSERT_LE(casos_ritmo::fin_refresco(d[j].segundo), v[j].real + 1'200'000)
+                << "refresh " << d[j].segundo << " not yet ended at vsync " << j;
+        }
+        // Away from a multiple, the newest that has.
+        if (c.modo == pc::modo_ritmo::exacto && m == 0 && j >= asentado) {
+            ASSERT_GT(casos_ritmo::fin_refresco(d[j].primero + 1), v[j].real - 200'000)
+                << "a newer refresh had ended at vsync " << j;
+        }
+        if (d[j].peso < 1) ++veces[d[j].primero];
+        if (d[j].peso > 0) ++veces[d[j].segundo];
+        if (j == 0 || d[j - 1].primero < 0) continue;
+        ASSERT_GE(d[j].primero, d[j - 1].primero) << "an older refresh at vsync " << j;
+        ASSERT_GE(d[j].segundo, d[j - 1].segundo) << "an older refresh at vsync " << j;
+        const int64_t salto = d[j].segundo - d[j - 1].segundo;
+        if (c.modo == pc::modo_ritmo::exacto) {
+            ASSERT_LE(double(salto), std::ceil(r)) << "too far a step at vsync " << j;
+        }
+        if (salto > 1 && r < 1.5) {
+            ASSERT_FALSE(!saltos.empty() && saltos.back() == j - 1)
+                << "two left out in a row at " << j;
+        }
+        if (salto > 1) saltos.push_back(j);
+        if (salto == 0) repetidos.push_back(j);
+    }
+    ASSERT_FALSE(veces.empty());
+
+    // None left out in blend, at a multiple or with variable refresh.
+    if (c.modo == pc::modo_ritmo::mezcla || m > 0) {
+        for (int64_t k = veces.begin()->first; k <= veces.rbegin()->first; ++k)
+            EXPECT_TRUE(veces.count(k)) << "refresh " << k << " left out";
+    }
+    // Once settled, at a multiple: each refresh shown m times, first and last aside.
+    if (m > 0) {
+        std::map<int64_t, int> asentadas;
+        for (size_t j = asentado; j < d.size(); ++j) ++asentadas[d[j].primero];
+        for (auto it = std::next(asentadas.begin()); it != std::prev(asentadas.end()); ++it)
+            EXPECT_EQ(it->second, m)
+                << "refresh " << it->first << " shown " << it->second << " times";
+    }
+
+    std::vector<size_t> saltos_asentados, repetidos_asentados;
+    for (size_t j : saltos) {
+        if (j >= asentado) saltos_asentados.push_back(j);
+    }
+    for (size_t j : repetidos) {
+        if (j >= asentado) repetidos_asentados.push_back(j);
+    }
+    const double vsyncs_asentados = double(d.size() - asentado);
+    if (c.modo == pc::modo_ritmo::exacto && m == 0) {
+        if (r > 1) {
+            // Each vsync a new refresh; as many left out as the rates make; evenly spread.
+            EXPECT_TRUE(repetidos_asentados.empty())
+                << "a refresh shown twice at vsync " << repetidos_asentados.front();
+            EXPECT_NEAR(double(saltos_asentados.size()), vsyncs_asentados * (r - 1), 1.0);
+            espaciados(saltos_asentados, 1 / (r - 1), "left out");
+        } else {
+            EXPECT_TRUE(saltos_asentados.empty())
+                << "a refresh left out at vsync " << saltos_asentados.front();
+            EXPECT_NEAR(double(repetidos_asentados.size()), vsyncs_asentados * (1 - r), 1.0);
+            espaciados(repetidos_asentados, 1 / (1 - r), "shown again");
+        }
+    }
+    if (c.modo == pc::modo_ritmo::mezcla && m == 0) {
+        // A scroll of a row a refresh: the row shown, the mix's weighted row, against the row
+        // the vsync's real time is at, less one constant delay of a refresh at most.
+        std::vector<double> retrasos;
+        for (size_t j = asentado; j < d.size(); ++j) {
+            const double ideal =
+                double(v[j].real - casos_ritmo::fin_refresco(0)) / periodo_maquina();
+            retrasos.push_back(ideal - (double(d[j].primero) + d[j].peso));
+        }
+        double medio = 0;
+        for (double x : retrasos) medio += x;
+        medio /= double(retrasos.size());
+        EXPECT_GE(medio, 0);
+        EXPECT_LE(medio, 1.05);
+        for (size_t i = 0; i < retrasos.size(); ++i)
+            ASSERT_NEAR(retrasos[i], medio, 0.05) << "at vsync " << asentado + i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(pantallas, ritmo_casos, testing::ValuesIn(casos_ritmo::casos()),
+                         [](const testing::TestParamInfo<caso>& i) {
+                             std::string n = i.param.nombre;
+                             for (char& ch : n) {
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return n;
+                         });
+
+}  // namespace
