@@ -178,6 +178,7 @@ imagen_vsync ritmo::mezclada(double tv, int64_t disponible) {
 }
 
 imagen_vsync ritmo::termina(imagen_vsync r, int64_t vsync_ns) {
+    if (r.segundo < 0) return {};
     ultimo_ = std::max(ultimo_, r.segundo);
     r.retraso_ns = double(vsync_ns - ancla_ns_) - double(r.segundo - ancla_) * periodo_maquina;
     return r;
