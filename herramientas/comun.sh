@@ -7,10 +7,11 @@ paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev 
                     console-setup-linux)
 # The tests (./check): GoogleTest, an X server and xdotool for the window tests, a small window
 # manager for fullscreen, ImageMagick, Debian's Python with PIL for the image checks and Xlib to
-# press a window's close button, giflib to read recordings back and compare their coding, and
-# clang with its libFuzzer and sanitizer runtimes for the fuzz targets.
+# press a window's close button, giflib to read recordings back and compare their coding,
+# clang with its libFuzzer and sanitizer runtimes for the fuzz targets, and Debian's node for
+# the page's pacer.
 paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil python3-xlib
-                  libgif-dev clang libclang-rt-dev)
+                  libgif-dev clang libclang-rt-dev nodejs)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures.
 paquetes_rendimiento=(libbenchmark-dev libsdl2-image-dev time xvfb openbox)

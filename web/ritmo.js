@@ -4,14 +4,15 @@
 // plain numbers (exact below 2^53, some 104 days); refreshes are numbered as the machine does.
 
 const periodoMaquina = 14368000000 / 1007;
-const gananciaFase = 1 / 128;
-const gananciaPeriodo = 3e-5;
+const gananciaFase = 1 / 512;
+const gananciaPeriodo = 2e-6;
 const desvioMaximo = 0.4;
 const desviosSeguidos = 3;
 const toleranciaInicio = 0.02;
 const toleranciaFijado = 0.0006;
 const holguraInicio = 0.1;
 const multiploMaximo = 4;
+const holguraPaso = 0.001;
 const deslizamiento = 0.02;
 
 export const vsyncsInicio = 16;
@@ -31,6 +32,7 @@ export class Ritmo {
         this.baseNs = 0;
         this.suave = 0;
         this.periodo = 0;
+        this.pasos = 1;
         this.desvios = 0;
         this.desfase = 0;
         this.objetivo = 0;
@@ -100,8 +102,8 @@ export class Ritmo {
             return;
         }
         const aprendiendo = this.vsyncs < vsyncsInicio;
-        const pasos = aprendiendo ? 1 : Math.max(1, Math.floor((t - this.suave) / this.periodo + 0.5));
-        const prevista = this.suave + pasos * this.periodo;
+        this.pasos = aprendiendo ? 1 : Math.max(1, Math.floor((t - this.suave) / this.periodo + 0.5));
+        const prevista = this.suave + this.pasos * this.periodo;
         const error = t - prevista;
         if (!aprendiendo && Math.abs(error) > desvioMaximo * this.periodo) {
             this.suave = prevista;
@@ -118,7 +120,7 @@ export class Ritmo {
         const a = Math.max((2 * (2 * n - 1)) / (n * (n + 1)), gananciaFase);
         const b = Math.max(6 / (n * (n + 1)), gananciaPeriodo);
         this.suave = prevista + a * error;
-        this.periodo = this.periodo + (b * error) / pasos;
+        this.periodo = this.periodo + (b * error) / this.pasos;
     }
 
     cocienteMultiplo(tolerancia) {
@@ -148,6 +150,12 @@ export class Ritmo {
 
     exacta(tv, disponible) {
         let k = this.ancla + Math.floor((tv - this.desfase) / periodoMaquina);
+        if (this.ultimo >= 0) {
+            const r = (this.periodo / periodoMaquina) * this.pasos;
+            const corto = Math.floor(r + holguraPaso);
+            const largo = Math.ceil(r - holguraPaso);
+            k = Math.min(Math.max(k, this.ultimo + corto), this.ultimo + largo);
+        }
         k = Math.min(Math.max(k, this.ultimo), disponible);
         return imagen(k, k, 0);
     }

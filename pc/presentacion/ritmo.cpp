@@ -20,9 +20,9 @@ namespace {
 
 const double periodo_maquina = double(ns_por_refresco_num) / double(ns_por_refresco_den);
 // The tracking's gains once the least-squares gains have fallen to them: a vsync a
-// millisecond off moves the smoothed time by some 8 microseconds.
-constexpr double ganancia_fase = 1.0 / 128;
-constexpr double ganancia_periodo = 3e-5;
+// millisecond off moves the smoothed time by some 2 microseconds.
+constexpr double ganancia_fase = 1.0 / 512;
+constexpr double ganancia_periodo = 2e-6;
 // A vsync further than this share of a period from where it was due is an outlier, passed
 // over; this many in a row mean the display changed, and its period is learnt afresh.
 constexpr double desvio_maximo = 0.4;
@@ -35,6 +35,8 @@ constexpr double tolerancia_fijado = 0.0006;
 // machine's shorter than the one measured so far.
 constexpr double holgura_inicio = 0.1;
 constexpr int multiplo_maximo = 4;
+// How near a whole number of refreshes a vsync's step must be to be taken for it.
+constexpr double holgura_paso = 0.001;
 // How much of a machine's period the offset moves at one vsync.
 constexpr double deslizamiento = 0.02;
 
@@ -102,9 +104,8 @@ void ritmo::filtra(double t) {
         return;
     }
     const bool aprendiendo = vsyncs_ < vsyncs_inicio;
-    const double pasos =
-        aprendiendo ? 1.0 : std::max(1.0, std::floor((t - suave_) / periodo_ + 0.5));
-    const double prevista = suave_ + pasos * periodo_;
+    pasos_ = aprendiendo ? 1.0 : std::max(1.0, std::floor((t - suave_) / periodo_ + 0.5));
+    const double prevista = suave_ + pasos_ * periodo_;
     const double error = t - prevista;
     if (!aprendiendo && std::fabs(error) > desvio_maximo * periodo_) {
         suave_ = prevista;
@@ -121,7 +122,7 @@ void ritmo::filtra(double t) {
     const double a = std::max(2 * (2 * n - 1) / (n * (n + 1)), ganancia_fase);
     const double b = std::max(6 / (n * (n + 1)), ganancia_periodo);
     suave_ = prevista + a * error;
-    periodo_ = periodo_ + b * error / pasos;
+    periodo_ = periodo_ + b * error / pasos_;
 }
 
 // m when the display's period is within `tolerancia` of 1/m of the machine's; 0 otherwise.
@@ -154,8 +155,18 @@ void ritmo::elige_desfase(double tv, bool continua) {
     objetivo_ = desfase_;
 }
 
+// The lattice's refresh, stepping from the last by floor(r) or ceil(r) refreshes, r the
+// machine's refreshes in the display periods since the last vsync: a smoothed time a little
+// off, or the offset sliding, then neither leaves one out on a display faster than the
+// machine nor shows one twice on one slower; at a whole multiple, every step the same.
 imagen_vsync ritmo::exacta(double tv, int64_t disponible) {
     int64_t k = ancla_ + int64_t(std::floor((tv - desfase_) / periodo_maquina));
+    if (ultimo_ >= 0) {
+        const double r = periodo_ / periodo_maquina * pasos_;
+        const int64_t corto = int64_t(std::floor(r + holgura_paso));
+        const int64_t largo = int64_t(std::ceil(r - holgura_paso));
+        k = std::min(std::max(k, ultimo_ + corto), ultimo_ + largo);
+    }
     k = std::min(std::max(k, ultimo_), disponible);
     return {k, k, 0, 0};
 }

@@ -69,6 +69,7 @@ class ritmo {
     // it) and period, from a least-squares fit over the vsyncs seen, then a slow tracking.
     int64_t vsyncs_ = 0, base_ns_ = 0;
     double suave_ = 0, periodo_ = 0;
+    double pasos_ = 1;     // the display's periods from the last vsync to this one
     int64_t desvios_ = 0;  // outliers in a row
     // The lattice: a vsync at smoothed time t shows the newest refresh ended by t - desfase_;
     // desfase_ slides towards objetivo_ a little at each vsync.

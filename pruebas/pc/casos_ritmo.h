@@ -28,16 +28,19 @@ inline double hz_maquina() {
 
 inline std::vector<caso> casos() {
     std::vector<caso> c;
-    const double frecuencias[] = {50, 59.94, 60, 0, 75, 120, 0, 144, 165, 240};
+    // The common rates; -m: m times the machine's own rate (70 and 140 Hz, then 210 and 280);
+    // then rates near it and beyond: a display set to 70 Hz of its own, a little slower or
+    // faster, and slower than the machine.
+    const double frecuencias[] = {50,  59.94, 60, -1, 75,   120,  -2, 144, 165,
+                                  240, -3,    -4, 70, 69.9, 70.2, 30, 85,  100};
     for (pc::modo_ritmo modo : {pc::modo_ritmo::exacto, pc::modo_ritmo::mezcla}) {
         for (bool temblor : {false, true}) {
-            for (size_t i = 0; i < std::size(frecuencias); ++i) {
-                double hz = frecuencias[i];
-                // 70 and 140 Hz: the machine's own rate and its double; at those, three phases,
-                // the first vsync just after a refresh's end, between two and just before one.
+            for (double hz : frecuencias) {
+                // At a multiple, three phases: the first vsync just after a refresh's end,
+                // between two and just before one.
                 std::vector<double> fases = {0.37};
-                if (hz == 0) {
-                    hz = i == 3 ? hz_maquina() : 2 * hz_maquina();
+                if (hz < 0) {
+                    hz = -hz * hz_maquina();
                     fases = {0.02, 0.5, 0.98};
                 }
                 for (double f : fases) {

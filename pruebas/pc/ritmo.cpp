@@ -30,12 +30,12 @@ int multiplo(const caso& c) {
     return 0;
 }
 
-// The gaps between successive vsyncs of a list, each within one of `ideal`.
-void espaciados(const std::vector<size_t>& marcas, double ideal, const char* que) {
+// The gaps between successive vsyncs of a list, each within `margen` of `ideal`.
+void espaciados(const std::vector<size_t>& marcas, double ideal, double margen) {
     for (size_t i = 1; i < marcas.size(); ++i) {
         const double hueco = double(marcas[i] - marcas[i - 1]);
-        EXPECT_LE(std::fabs(hueco - ideal), 1.0)
-            << que << " " << hueco << " vsyncs apart at vsync " << marcas[i] << ", ideal " << ideal;
+        EXPECT_LE(std::fabs(hueco - ideal), margen)
+            << hueco << " vsyncs apart at vsync " << marcas[i] << ", ideal " << ideal;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_P(ritmo_casos, muestra_cada_refresco_a_su_tiempo) {
 
     // In order, whole steps; how many vsyncs show each refresh.
     std::map<int64_t, int> veces;
-    std::vector<size_t> saltos, repetidos;  // vsyncs that leave one out, that show one again
+    std::vector<size_t> saltos;  // vsyncs that leave one out
     for (size_t j = 0; j < d.size(); ++j) {
         ASSERT_LE(d[j].primero, d[j].segundo) << "at vsync " << j;
         ASSERT_GE(d[j].peso, 0);
@@ -89,12 +89,12 @@ TEST_P(ritmo_casos, muestra_cada_refresco_a_su_tiempo) {
                 << "two left out in a row at " << j;
         }
         if (salto > 1) saltos.push_back(j);
-        if (salto == 0) repetidos.push_back(j);
     }
     ASSERT_FALSE(veces.empty());
 
-    // None left out in blend, at a multiple or with variable refresh.
-    if (c.modo == pc::modo_ritmo::mezcla || m > 0) {
+    // None left out at a multiple or with variable refresh, nor in blend while each vsync's
+    // two reach the next vsync's (on displays down to half the machine's rate).
+    if ((c.modo == pc::modo_ritmo::mezcla && r < 2) || m > 0) {
         for (int64_t k = veces.begin()->first; k <= veces.rbegin()->first; ++k)
             EXPECT_TRUE(veces.count(k)) << "refresh " << k << " left out";
     }
@@ -107,27 +107,27 @@ TEST_P(ritmo_casos, muestra_cada_refresco_a_su_tiempo) {
                 << "refresh " << it->first << " shown " << it->second << " times";
     }
 
-    std::vector<size_t> saltos_asentados, repetidos_asentados;
-    for (size_t j : saltos) {
-        if (j >= asentado) saltos_asentados.push_back(j);
-    }
-    for (size_t j : repetidos) {
-        if (j >= asentado) repetidos_asentados.push_back(j);
-    }
-    const double vsyncs_asentados = double(d.size() - asentado);
     if (c.modo == pc::modo_ritmo::exacto && m == 0) {
-        if (r > 1) {
-            // Each vsync a new refresh; as many left out as the rates make; evenly spread.
-            EXPECT_TRUE(repetidos_asentados.empty())
-                << "a refresh shown twice at vsync " << repetidos_asentados.front();
-            EXPECT_NEAR(double(saltos_asentados.size()), vsyncs_asentados * (r - 1), 1.0);
-            espaciados(saltos_asentados, 1 / (r - 1), "left out");
-        } else {
-            EXPECT_TRUE(saltos_asentados.empty())
-                << "a refresh left out at vsync " << saltos_asentados.front();
-            EXPECT_NEAR(double(repetidos_asentados.size()), vsyncs_asentados * (1 - r), 1.0);
-            espaciados(repetidos_asentados, 1 / (1 - r), "shown again");
+        // Once settled, each step of floor(r) or ceil(r) refreshes, r the refreshes a vsync;
+        // as many left out (or shown again) as the rates make; the rarer of the two steps
+        // evenly spread, within one vsync of the ideal (or a hundredth of it, near a multiple,
+        // where it is hundreds).
+        const double corto = std::floor(r), largo = std::ceil(r), parte = r - corto;
+        const double raro = parte <= 0.5 ? largo : corto;
+        double omitidos = 0, repetidos = 0, vsyncs_asentados = 0;
+        std::vector<size_t> raros;
+        for (size_t j = std::max<size_t>(asentado, 1); j < d.size(); ++j) {
+            const double salto = double(d[j].segundo - d[j - 1].segundo);
+            ASSERT_TRUE(salto == corto || salto == largo) << "a step of " << salto << " at " << j;
+            omitidos += std::max(0.0, salto - 1);
+            repetidos += salto == 0;
+            vsyncs_asentados += 1;
+            if (salto == raro) raros.push_back(j);
         }
+        EXPECT_NEAR(omitidos, vsyncs_asentados * std::max(0.0, r - 1), 1.0);
+        EXPECT_NEAR(repetidos, vsyncs_asentados * std::max(0.0, 1 - r), 1.0);
+        const double ideal = 1 / (parte <= 0.5 ? parte : 1 - parte);
+        espaciados(raros, ideal, std::max(1.0, ideal / 100));
     }
     if (c.modo == pc::modo_ritmo::mezcla && m == 0) {
         // A scroll of a row a refresh: the row shown, the mix's weighted row, against the row
