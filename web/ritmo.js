@@ -154,7 +154,8 @@ export class Ritmo {
             const r = (this.periodo / periodoMaquina) * this.pasos;
             const corto = Math.floor(r + holguraPaso);
             const largo = Math.ceil(r - holguraPaso);
-            k = Math.min(Math.max(k, this.ultimo + corto), this.ultimo + largo);
+            if (k === this.ultimo + corto - 1) k = this.ultimo + corto;
+            if (k === this.ultimo + largo + 1) k = this.ultimo + largo;
         }
         k = Math.min(Math.max(k, this.ultimo), disponible);
         return imagen(k, k, 0);

@@ -155,17 +155,19 @@ void ritmo::elige_desfase(double tv, bool continua) {
     objetivo_ = desfase_;
 }
 
-// The lattice's refresh, stepping from the last by floor(r) or ceil(r) refreshes, r the
-// machine's refreshes in the display periods since the last vsync: a smoothed time a little
-// off, or the offset sliding, then neither leaves one out on a display faster than the
-// machine nor shows one twice on one slower; at a whole multiple, every step the same.
+// The lattice's refresh, a step of one refresh too few or too many made floor(r) or ceil(r),
+// r the machine's refreshes in the display periods since the last vsync: a smoothed time a
+// little off, or the offset sliding, then neither leaves one out on a display faster than the
+// machine nor shows one twice on one slower, and at a whole multiple every step is the same.
+// Further off, the lattice is followed: the machine's time was set afresh.
 imagen_vsync ritmo::exacta(double tv, int64_t disponible) {
     int64_t k = ancla_ + int64_t(std::floor((tv - desfase_) / periodo_maquina));
     if (ultimo_ >= 0) {
         const double r = periodo_ / periodo_maquina * pasos_;
         const int64_t corto = int64_t(std::floor(r + holgura_paso));
         const int64_t largo = int64_t(std::ceil(r - holgura_paso));
-        k = std::min(std::max(k, ultimo_ + corto), ultimo_ + largo);
+        if (k == ultimo_ + corto - 1) k = ultimo_ + corto;
+        if (k == ultimo_ + largo + 1) k = ultimo_ + largo;
     }
     k = std::min(std::max(k, ultimo_), disponible);
     return {k, k, 0, 0};

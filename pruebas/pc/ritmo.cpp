@@ -158,3 +158,62 @@ INSTANTIATE_TEST_SUITE_P(pantallas, ritmo_casos, testing::ValuesIn(casos_ritmo::
                          });
 
 }  // namespace
+
+namespace {
+
+// The machine's time set afresh half way through a minute at 60 Hz: after a pause of a second
+// and a half, and after a fast forward of ten seconds of the machine's. Shown in order
+// throughout; half a second on, the newest ended refresh again at each vsync, by steps of one
+// or two.
+TEST(ritmo, sigue_a_la_maquina_tras_una_pausa_y_un_avance) {
+    struct corte {
+        int64_t pausa_ns, avance;
+    };
+    for (const corte& c : {corte{1'500'000'000, 0}, corte{0, 701}, corte{1'500'000'000, 701}}) {
+        SCOPED_TRACE(testing::Message() << "pause " << c.pausa_ns << " ns, forward " << c.avance);
+        const int64_t origen = casos_ritmo::origen;
+        const int64_t parada_ns = origen + 30'000'000'000;
+        const int64_t vuelta_ns = parada_ns + c.pausa_ns;
+        const int64_t parada = pc::refrescos_en(parada_ns - origen);  // the first not made
+        const int64_t vuelta = parada + c.avance;                     // the first made after
+        // Refresh k ends at fin(k); before the stop, as the table's timeline.
+        auto fin = [&](int64_t k) {
+            return k < parada ? casos_ritmo::fin_refresco(k)
+                              : vuelta_ns + pc::momento_refresco(k - vuelta + 1);
+        };
+        pc::ritmo r(pc::modo_ritmo::exacto);
+        r.sigue_maquina(0, fin(0));
+        bool vuelto = false;
+        int64_t anterior = -1;
+        for (int64_t j = 0;; ++j) {
+            const int64_t t = origen + 3'000'000 + j * 1'000'000'000 / 60;
+            if (t > origen + casos_ritmo::duracion_ns) break;
+            if (!vuelto && t >= vuelta_ns) {
+                r.sigue_maquina(vuelta, fin(vuelta));
+                vuelto = true;
+            }
+            // Stopped, the last made; after, the last started (its picture a little later).
+            int64_t disponible = t < parada_ns ? casos_ritmo::disponible(t) : vuelta - 1;
+            if (vuelto && t - vuelta_ns >= casos_ritmo::preparado_ns) {
+                disponible = vuelta;
+                while (vuelta_ns + pc::momento_refresco(disponible + 1 - vuelta) +
+                           casos_ritmo::preparado_ns <=
+                       t)
+                    ++disponible;
+            }
+            const pc::imagen_vsync d = r.decide(t, disponible);
+            ASSERT_GE(d.primero, anterior) << "an older refresh at vsync " << j;
+            const bool asentado =
+                (t > origen + 5'000'000'000 && t < parada_ns) || t > vuelta_ns + 500'000'000;
+            if (asentado) {
+                ASSERT_LE(d.primero - anterior, 2) << "at vsync " << j;
+                ASSERT_GE(d.primero - anterior, 1) << "at vsync " << j;
+                ASSERT_LE(fin(d.primero), t + 200'000) << "not yet ended at vsync " << j;
+                ASSERT_GT(fin(d.primero + 1), t - 200'000) << "a newer had ended at vsync " << j;
+            }
+            anterior = d.primero;
+        }
+    }
+}
+
+}  // namespace
