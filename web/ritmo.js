@@ -15,8 +15,8 @@ const multiploMaximo = 4;
 const holguraPaso = 0.001;
 const deslizamiento = 0.02;
 
-export const vsyncsInicio = 16;
-export const vsyncsFijado = 128;
+const vsyncsInicio = 16;
+const vsyncsFijado = 128;
 
 // mezcla false: the newest ended refresh at each vsync, those left out evenly spread; true:
 // the two around the vsync's moment a refresh before, mixed by phase. variable: a display of
@@ -180,16 +180,9 @@ export class Ritmo {
         return r;
     }
 
-    // The display's period as learnt (0 until two vsyncs); whether it is a whole multiple of
-    // the machine's rate; whether the pacing is set for good.
+    // The display's period as learnt from the vsyncs (0 until two are seen).
     periodoPantallaNs() {
         return this.periodo;
-    }
-    esMultiplo() {
-        return this.multiplo > 0;
-    }
-    fijado() {
-        return this.vsyncs >= vsyncsFijado;
     }
 }
 

@@ -6,7 +6,7 @@
 // whole steps can be. At a whole multiple of the machine's rate the offset keeps every vsync
 // half a step away from a refresh's end, where a small error would show one twice and leave
 // the next out.
-// Web/ritmo.js repeats this, operation for operation, in the same order.
+// web/ritmo.js repeats this, operation for operation, in the same order.
 #include "pc/presentacion/ritmo.h"
 
 #include <algorithm>

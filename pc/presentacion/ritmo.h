@@ -41,11 +41,6 @@ class ritmo {
 
     // The display's period as learnt from the vsyncs (0 until two are seen).
     double periodo_pantalla_ns() const { return periodo_; }
-    // Whether the display is a whole multiple of the machine's rate (70 Hz, 140 Hz, ...), so
-    // that each refresh is shown that many times and none is mixed; known once locked.
-    bool multiplo() const { return multiplo_ > 0; }
-    // Whether the display's period is known well enough to set the pacing for good.
-    bool fijado() const { return vsyncs_ >= vsyncs_fijado; }
 
     // The vsyncs over which the period is learnt before the phase is chosen, and before the
     // pacing is set for good.
@@ -74,7 +69,7 @@ class ritmo {
     // The lattice: a vsync at smoothed time t shows the newest refresh ended by t - desfase_;
     // desfase_ slides towards objetivo_ a little at each vsync.
     double desfase_ = 0, objetivo_ = 0;
-    int multiplo_ = 0;
+    int multiplo_ = 0;     // m when each refresh is shown m times, once set; 0 otherwise
     int64_t ultimo_ = -1;  // the newest refresh shown
 };
 

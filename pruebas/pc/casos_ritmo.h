@@ -103,13 +103,15 @@ inline std::vector<vsync> vsyncs(const caso& c) {
     return v;
 }
 
-// The pacer's decisions for a case, vsync by vsync.
-inline std::vector<pc::imagen_vsync> decisiones(const caso& c, const std::vector<vsync>& v) {
+// The pacer's decisions for a case, vsync by vsync; the display's period it learnt.
+inline std::vector<pc::imagen_vsync> decisiones(const caso& c, const std::vector<vsync>& v,
+                                                double* periodo = nullptr) {
     pc::ritmo r(c.modo, c.hz == 0);
     r.sigue_maquina(0, fin_refresco(0));
     std::vector<pc::imagen_vsync> d;
     d.reserve(v.size());
     for (const vsync& s : v) d.push_back(r.decide(s.medido, disponible(s.real)));
+    if (periodo) *periodo = r.periodo_pantalla_ns();
     return d;
 }
 

@@ -44,8 +44,13 @@ class ritmo_casos : public testing::TestWithParam<caso> {};
 TEST_P(ritmo_casos, muestra_cada_refresco_a_su_tiempo) {
     const caso& c = GetParam();
     const std::vector<casos_ritmo::vsync> v = casos_ritmo::vsyncs(c);
-    const std::vector<pc::imagen_vsync> d = casos_ritmo::decisiones(c, v);
+    double periodo = 0;
+    const std::vector<pc::imagen_vsync> d = casos_ritmo::decisiones(c, v, &periodo);
     const int m = multiplo(c);
+    // The display's period, learnt to a hundredth of a percent.
+    if (c.hz > 0) {
+        EXPECT_NEAR(periodo * c.hz / 1e9, 1, 1e-4);
+    }
     const double r = c.hz == 0 ? 1 : casos_ritmo::hz_maquina() / c.hz;  // refreshes a vsync
     size_t asentado = 0;
     while (v[asentado].real < casos_ritmo::origen + asentado_ns) ++asentado;
