@@ -3,33 +3,33 @@
 // that both decide alike to the last bit. Times are whole nanoseconds of the host's clock in
 // plain numbers (exact below 2^53, some 104 days); refreshes are numbered as the machine does.
 
-const periodoMaquina = 14368000000 / 1007;
-const gananciaFase = 1 / 512;
-const gananciaPeriodo = 2e-6;
-const desvioMaximo = 0.4;
-const desviosSeguidos = 3;
-const toleranciaInicio = 0.02;
-const toleranciaFijado = 0.0006;
-const holguraInicio = 0.1;
-const multiploMaximo = 4;
-const holguraPaso = 0.001;
+const periodo_maquina = 14368000000 / 1007;
+const ganancia_fase = 1 / 512;
+const ganancia_periodo = 2e-6;
+const desvio_maximo = 0.4;
+const desvios_seguidos = 3;
+const tolerancia_inicio = 0.02;
+const tolerancia_fijado = 0.0006;
+const holgura_inicio = 0.1;
+const multiplo_maximo = 4;
+const holgura_paso = 0.001;
 const deslizamiento = 0.02;
 
-const vsyncsInicio = 16;
-const vsyncsFijado = 128;
+const vsyncs_inicio = 16;
+const vsyncs_fijado = 128;
 
 // mezcla false: the newest ended refresh at each vsync, those left out evenly spread; true:
 // the two around the vsync's moment a refresh before, mixed by phase. variable: a display of
 // variable refresh, which shows each picture as it is presented.
-export class Ritmo {
+export class ritmo {
     constructor(mezcla, variable = false) {
         this.mezcla = mezcla;
         this.variable = variable;
-        this.conMaquina = false;
+        this.con_maquina = false;
         this.ancla = 0;
-        this.anclaNs = 0;
+        this.ancla_ns = 0;
         this.vsyncs = 0;
-        this.baseNs = 0;
+        this.base_ns = 0;
         this.suave = 0;
         this.periodo = 0;
         this.pasos = 1;
@@ -40,52 +40,52 @@ export class Ritmo {
         this.ultimo = -1;
     }
 
-    // Refresh `refresco` ends at host time `finNs`, each later one a machine's period after.
-    sigueMaquina(refresco, finNs) {
-        this.conMaquina = true;
+    // Refresh `refresco` ends at host time `fin_ns`, each later one a machine's period after.
+    sigue_maquina(refresco, fin_ns) {
+        this.con_maquina = true;
         this.ancla = refresco;
-        this.anclaNs = finNs;
-        if (this.vsyncs >= vsyncsInicio) {
-            this.eligeDesfase(this.suave + this.periodo + (this.baseNs - this.anclaNs), false);
+        this.ancla_ns = fin_ns;
+        if (this.vsyncs >= vsyncs_inicio) {
+            this.elige_desfase(this.suave + this.periodo + (this.base_ns - this.ancla_ns), false);
         }
     }
 
-    // What the vsync at host time `vsyncNs` shows, the newest picture held being
-    // `disponible`: {primero, segundo, peso, retrasoNs}, primero -1 when nothing yet.
-    decide(vsyncNs, disponible) {
-        if (this.vsyncs === 0) this.baseNs = vsyncNs;
-        const t = vsyncNs - this.baseNs;
+    // What the vsync at host time `vsync_ns` shows, the newest picture held being
+    // `disponible`: {primero, segundo, peso, retraso_ns}, primero -1 when nothing yet.
+    decide(vsync_ns, disponible) {
+        if (this.vsyncs === 0) this.base_ns = vsync_ns;
+        const t = vsync_ns - this.base_ns;
         this.filtra(t);
-        if (!this.conMaquina || disponible < 0) return imagen(-1, -1, 0);
-        const d = this.baseNs - this.anclaNs;
+        if (!this.con_maquina || disponible < 0) return imagen(-1, -1, 0);
+        const d = this.base_ns - this.ancla_ns;
         if (this.variable) {
             const k = Math.max(disponible, this.ultimo);
-            return this.termina(imagen(k, k, 0), vsyncNs);
+            return this.termina(imagen(k, k, 0), vsync_ns);
         }
-        if (this.vsyncs < vsyncsInicio) {
-            if (this.mezcla) return this.termina(this.mezclada(t + d, disponible), vsyncNs);
-            let k = this.ancla + Math.floor((t + d) / periodoMaquina);
-            const pasos = Math.max(1, Math.ceil(this.periodo / periodoMaquina - holguraInicio));
+        if (this.vsyncs < vsyncs_inicio) {
+            if (this.mezcla) return this.termina(this.mezclada(t + d, disponible), vsync_ns);
+            let k = this.ancla + Math.floor((t + d) / periodo_maquina);
+            const pasos = Math.max(1, Math.ceil(this.periodo / periodo_maquina - holgura_inicio));
             if (this.ultimo >= 0) k = Math.min(k, this.ultimo + pasos);
             k = Math.min(Math.max(k, this.ultimo), disponible);
-            return this.termina(imagen(k, k, 0), vsyncNs);
+            return this.termina(imagen(k, k, 0), vsync_ns);
         }
         const tv = this.suave + d;
-        if (this.vsyncs === vsyncsInicio) this.eligeDesfase(tv, true);
-        if (this.vsyncs === vsyncsFijado) {
-            this.multiplo = this.cocienteMultiplo(toleranciaFijado);
+        if (this.vsyncs === vsyncs_inicio) this.elige_desfase(tv, true);
+        if (this.vsyncs === vsyncs_fijado) {
+            this.multiplo = this.cociente_multiplo(tolerancia_fijado);
             if (this.multiplo === 0) this.objetivo = 0;
         }
-        const paso = deslizamiento * periodoMaquina;
+        const paso = deslizamiento * periodo_maquina;
         if (this.desfase < this.objetivo) {
             this.desfase = Math.min(this.objetivo, this.desfase + paso);
         } else {
             this.desfase = Math.max(this.objetivo, this.desfase - paso);
         }
         if (this.mezcla && this.multiplo === 0) {
-            return this.termina(this.mezclada(tv, disponible), vsyncNs);
+            return this.termina(this.mezclada(tv, disponible), vsync_ns);
         }
-        return this.termina(this.exacta(tv, disponible), vsyncNs);
+        return this.termina(this.exacta(tv, disponible), vsync_ns);
     }
 
     filtra(t) {
@@ -101,13 +101,14 @@ export class Ritmo {
             this.vsyncs = 2;
             return;
         }
-        const aprendiendo = this.vsyncs < vsyncsInicio;
-        this.pasos = aprendiendo ? 1 : Math.max(1, Math.floor((t - this.suave) / this.periodo + 0.5));
+        const aprendiendo = this.vsyncs < vsyncs_inicio;
+        this.pasos =
+            aprendiendo ? 1 : Math.max(1, Math.floor((t - this.suave) / this.periodo + 0.5));
         const prevista = this.suave + this.pasos * this.periodo;
         const error = t - prevista;
-        if (!aprendiendo && Math.abs(error) > desvioMaximo * this.periodo) {
+        if (!aprendiendo && Math.abs(error) > desvio_maximo * this.periodo) {
             this.suave = prevista;
-            if (++this.desvios >= desviosSeguidos) {
+            if (++this.desvios >= desvios_seguidos) {
                 this.desvios = 0;
                 this.suave = t;
                 this.vsyncs = 1;
@@ -117,43 +118,44 @@ export class Ritmo {
         this.desvios = 0;
         ++this.vsyncs;
         const n = this.vsyncs;
-        const a = Math.max((2 * (2 * n - 1)) / (n * (n + 1)), gananciaFase);
-        const b = Math.max(6 / (n * (n + 1)), gananciaPeriodo);
+        const a = Math.max((2 * (2 * n - 1)) / (n * (n + 1)), ganancia_fase);
+        const b = Math.max(6 / (n * (n + 1)), ganancia_periodo);
         this.suave = prevista + a * error;
         this.periodo = this.periodo + (b * error) / this.pasos;
     }
 
-    cocienteMultiplo(tolerancia) {
-        const r = this.periodo / periodoMaquina;
-        for (let m = 1; m <= multiploMaximo; ++m) {
+    cociente_multiplo(tolerancia) {
+        const r = this.periodo / periodo_maquina;
+        for (let m = 1; m <= multiplo_maximo; ++m) {
             if (Math.abs(r * m - 1) < tolerancia) return m;
         }
         return 0;
     }
 
-    eligeDesfase(tv, continua) {
-        const m = this.vsyncs >= vsyncsFijado ? this.multiplo : this.cocienteMultiplo(toleranciaInicio);
-        const ahora = Math.floor(tv / periodoMaquina) - 1;
+    elige_desfase(tv, continua) {
+        const m = this.vsyncs >= vsyncs_fijado ? this.multiplo
+                                               : this.cociente_multiplo(tolerancia_inicio);
+        const ahora = Math.floor(tv / periodo_maquina) - 1;
         let u = this.ultimo < 0 ? ahora : this.ultimo - this.ancla;
         if (!continua) u = Math.max(u, ahora);
         if (m === 0) {
-            this.desfase = Math.max(0, tv - (u + 1.5) * periodoMaquina);
+            this.desfase = Math.max(0, tv - (u + 1.5) * periodo_maquina);
             this.objetivo = 0;
             return;
         }
-        const celda = periodoMaquina / m;
-        let y = (u + 1) * periodoMaquina + 0.5 * celda;
+        const celda = periodo_maquina / m;
+        let y = (u + 1) * periodo_maquina + 0.5 * celda;
         if (tv < y) y -= Math.ceil((y - tv) / celda) * celda;
         this.desfase = tv - y;
         this.objetivo = this.desfase;
     }
 
     exacta(tv, disponible) {
-        let k = this.ancla + Math.floor((tv - this.desfase) / periodoMaquina);
+        let k = this.ancla + Math.floor((tv - this.desfase) / periodo_maquina);
         if (this.ultimo >= 0) {
-            const r = (this.periodo / periodoMaquina) * this.pasos;
-            const corto = Math.floor(r + holguraPaso);
-            const largo = Math.ceil(r - holguraPaso);
+            const r = (this.periodo / periodo_maquina) * this.pasos;
+            const corto = Math.floor(r + holgura_paso);
+            const largo = Math.ceil(r - holgura_paso);
             if (k === this.ultimo + corto - 1) k = this.ultimo + corto;
             if (k === this.ultimo + largo + 1) k = this.ultimo + largo;
         }
@@ -162,7 +164,7 @@ export class Ritmo {
     }
 
     mezclada(tv, disponible) {
-        const x = tv / periodoMaquina - 1;
+        const x = tv / periodo_maquina - 1;
         const f = Math.floor(x);
         const r = imagen(this.ancla + f, this.ancla + f + 1, x - f);
         if (r.peso === 0) r.segundo = r.primero;
@@ -173,19 +175,19 @@ export class Ritmo {
         return r;
     }
 
-    termina(r, vsyncNs) {
+    termina(r, vsync_ns) {
         if (r.segundo < 0) return imagen(-1, -1, 0);
         this.ultimo = Math.max(this.ultimo, r.segundo);
-        r.retrasoNs = vsyncNs - this.anclaNs - (r.segundo - this.ancla) * periodoMaquina;
+        r.retraso_ns = vsync_ns - this.ancla_ns - (r.segundo - this.ancla) * periodo_maquina;
         return r;
     }
 
     // The display's period as learnt from the vsyncs (0 until two are seen).
-    periodoPantallaNs() {
+    periodo_pantalla_ns() {
         return this.periodo;
     }
 }
 
 function imagen(primero, segundo, peso) {
-    return {primero, segundo, peso, retrasoNs: 0};
+    return {primero, segundo, peso, retraso_ns: 0};
 }
