@@ -222,3 +222,37 @@ TEST(ritmo, sigue_a_la_maquina_tras_una_pausa_y_un_avance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host that misses a vsync now and then (one in 300 here), at the machine's own rate and
+// at 60 Hz, vsyncs a millisecond off: the vsync after a miss steps by the refreshes of both
+// periods, and the others as ever; at the machine's rate each step exactly its periods.
+TEST(ritmo, un_vsync_perdido_no_cambia_el_paso) {
+    for (double hz : {casos_ritmo::hz_maquina(), 60.0}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        const casos_ritmo::caso c{"", hz, 0.5, true, pc::modo_ritmo::exacto};
+        std::vector<casos_ritmo::vsync> v;
+        std::vector<int64_t> periodos;  // the display's periods since the last vsync kept
+        int64_t desde = 0;
+        const std::vector<casos_ritmo::vsync> todos = casos_ritmo::vsyncs(c);
+        for (size_t j = 0; j < todos.size(); ++j) {
+            ++desde;
+            if (j % 300 == 299) continue;
+            v.push_back(todos[j]);
+            periodos.push_back(desde);
+            desde = 0;
+        }
+        const std::vector<pc::imagen_vsync> d = casos_ritmo::decisiones(c, v);
+        const double r = casos_ritmo::hz_maquina() / hz;
+        for (size_t j = 1; j < d.size(); ++j) {
+            if (v[j].real < casos_ritmo::origen + 5'000'000'000) continue;
+            const double salto = double(d[j].segundo - d[j - 1].segundo);
+            const double pasos = r * double(periodos[j]);
+            ASSERT_GE(salto, std::floor(pasos + 1e-3)) << "at vsync " << j;
+            ASSERT_LE(salto, std::ceil(pasos - 1e-3)) << "at vsync " << j;
+        }
+    }
+}
+
+}  // namespace
