@@ -26,8 +26,8 @@ class control_cola {
 
     explicit control_cola(int64_t objetivo_muestras) : objetivo_(objetivo_muestras) {}
 
-    // The machine's next `n` samples, with the device holding `en_cola` samples not yet
-    // played: appends to `salida` what to queue after them.
+    // The machine's next `n` samples, with `en_cola` samples queued that the device has not
+    // yet taken (SDL's queued size, in samples): appends to `salida` what to queue next.
     void entrega(const int16_t* muestras, size_t n, int64_t en_cola, std::vector<int16_t>& salida);
     // After a pause, mute or fast forward, when the caller emptied the device's queue: starts
     // again from the target, not counted as an underrun, at the ratio reached.
