@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/ventana/escalado.h"
-#include "pc/hardware/vga.h"
 #include "razones.h"
 
 namespace {
@@ -25,7 +25,7 @@ void prepara_maquina() {
     conf.sin_ventana = true;
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
-    pc::vga_fija_modo(0x13);
+    pc::vga().fija_modo(0x13);
     uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
     uint32_t x = 2463534242u;
     for (size_t i = 0; i < bytes_cuadro; ++i) {
@@ -72,7 +72,7 @@ void mide_escaneo(benchmark::State& estado) {
     pc::escalador escalador;
     pc::cuadro c;
     for (auto _ : estado) {
-        pc::vga_cuadro(pc::la_maquina().refresco, c);
+        pc::vga().escanea(pc::la_maquina().refresco, c);
         uint32_t tabla[256];
         pc::tabla_argb(c.dac, tabla);
         escalador.escala(c.indices, c.ancho, c.alto, tabla, v.rectangulo(), v.ancho, v.r.ancho,

@@ -9,15 +9,15 @@
 #include <stdexcept>
 
 #include "pc/configuracion/ajustes.h"
-#include "pc/hardware/altavoz.h"
 #include "pc/configuracion/directorio_datos.h"
-#include "pc/fichero_salida.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/fichero_salida.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
-#include "pc/hardware/vga.h"
-#include "pc/salidas/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
@@ -158,7 +158,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     }
     if (estado == 1) avisa_fichero_ausente(nombre, datos);
     // A fatal stop (the program's error status, its message on the screen) is kept in view.
-    bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga_muestra_texto();
+    bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga().muestra_texto();
     // The screen as the program left it, the sound up to the end of the run, then every
     // output is finished; one that fails makes the run fail.
     if (registro) registro->anota_fin(la_maquina().refresco, estado, del_programa);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "pc/dos/cp437.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
 
@@ -51,11 +51,12 @@ void imprime(const char* formato, ...) {
         texto.resize(size_t(n));
     }
     maquina& m = la_maquina();
+    const estado_vga& v = vga();
     for (char c : texto) {
         avanza(coste_llamada_dos);
         // The run time writes stdout in text mode: a line break goes out as CR LF.
-        if (c == '\n') bios_escribe_caracter('\r');
-        bios_escribe_caracter(uint8_t(c));
+        if (c == '\n') bios_escribe_caracter(v, '\r');
+        bios_escribe_caracter(v, uint8_t(c));
     }
     m.salida += texto;
     if (m.conf.eco) escribe_utf8(texto.data(), texto.size());

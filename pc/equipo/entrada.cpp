@@ -1,8 +1,8 @@
 // The keys and the mouse reaching the machine, from the key script or the host: each goes to
 // its device, and what changes the device's state is written down for --record-keys.
-#include "pc/nucleo/maquina.h"
 #include "pc/controladores/raton.h"
 #include "pc/hardware/teclado.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
 
@@ -18,8 +18,9 @@ void anota(evento_guion e) {
 
 void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada) {
     codigo &= 0x7F;
-    bool antes = teclado().pulsadas[extendida][codigo];
-    teclado_recibe(codigo, extendida, pulsada);
+    estado_teclado& t = teclado();
+    bool antes = t.pulsadas[extendida][codigo];
+    t.recibe(codigo, extendida, pulsada);
     if (antes != pulsada)
         anota({.tipo = evento_guion::tecla,
                .codigo = codigo,
@@ -30,7 +31,7 @@ void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada) {
 void recibe_raton(int x, int y) {
     estado_raton& r = raton();
     int antes_x = r.x, antes_y = r.y;
-    raton_mueve(x, y);
+    r.mueve(x, y);
     if (r.x != antes_x || r.y != antes_y)
         anota({.tipo = evento_guion::movimiento, .x = r.x, .y = r.y});
 }
@@ -38,7 +39,7 @@ void recibe_raton(int x, int y) {
 void recibe_boton(int boton, bool pulsado) {
     estado_raton& r = raton();
     bool antes = r.botones & (1u << boton);
-    raton_boton(boton, pulsado);
+    r.boton(boton, pulsado);
     if (antes != pulsado)
         anota({.tipo = evento_guion::boton, .codigo = uint8_t(boton), .pulsada = pulsado});
 }

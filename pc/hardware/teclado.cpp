@@ -3,12 +3,10 @@
 // INT 16h, and DOS's kbhit and getch over them.
 #include "pc/hardware/teclado.h"
 
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/pic.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
-
-estado_teclado* teclado_actual = nullptr;
 
 namespace {
 
@@ -184,24 +182,30 @@ bool tecla_antigua(uint16_t& tecla) {
     return !(car == 0 && scan >= 0x85);
 }
 
-void envia(uint8_t codigo, bool extendida, bool pulsada) {
-    estado_teclado& t = teclado();
+void envia(estado_teclado& t, uint8_t codigo, bool extendida, bool pulsada) {
     if (extendida) t.cola.push_back(0xE0);
     t.cola.push_back(pulsada ? codigo : uint8_t(codigo | 0x80));
-    teclado_carga();
+    t.carga();
 }
 
 }  // namespace
 
-void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
+estado_teclado::estado_teclado(estado_pic& p) : pic(p) {
+    registra_puertos(*this, 0x60, 0x60);
+    registra_puertos(*this, 0x64, 0x64);
+    registra_evento(*this);
+    pic.tras_fin = [this] { carga(); };
+}
+
+void estado_teclado::recibe(uint8_t codigo, bool extendida, bool pulsada) {
     maquina& m = la_maquina();
-    estado_teclado& t = teclado();
+    estado_teclado& t = *this;
     codigo &= 0x7F;
     bool& pulsada_ya = t.pulsadas[extendida][codigo];
     if (pulsada) {
         if (pulsada_ya) return;  // the keyboard's own repeat takes care of a held key
         pulsada_ya = true;
-        envia(codigo, extendida, true);
+        envia(t, codigo, extendida, true);
         t.repite_codigo = codigo;
         t.repite_extendida = extendida;
         t.proxima_repeticion = m.ahora + retardo_repeticion;
@@ -209,57 +213,47 @@ void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada) {
     } else {
         if (!pulsada_ya) return;
         pulsada_ya = false;
-        envia(codigo, extendida, false);
+        envia(t, codigo, extendida, false);
         if (t.repite_codigo == codigo && t.repite_extendida == extendida) t.proxima_repeticion = -1;
     }
 }
 
-namespace {
-
 // Typematic: the key held last sends its code again.
-void repite(int64_t momento) {
-    estado_teclado& t = teclado();
-    if (t.proxima_repeticion < 0 || momento < t.proxima_repeticion) return;
-    envia(t.repite_codigo, t.repite_extendida, true);
-    t.proxima_repeticion += periodo_repeticion;
+void estado_teclado::atiende(int64_t momento) {
+    if (proxima_repeticion < 0 || momento < proxima_repeticion) return;
+    envia(*this, repite_codigo, repite_extendida, true);
+    proxima_repeticion += periodo_repeticion;
 }
 
-int64_t proxima_repeticion() {
-    int64_t p = teclado().proxima_repeticion;
-    return p < 0 ? INT64_MAX : p;
+int64_t estado_teclado::proximo() const {
+    return proxima_repeticion < 0 ? INT64_MAX : proxima_repeticion;
 }
 
-uint8_t lee(uint16_t puerto) {
-    estado_teclado& t = teclado();
-    if (puerto == 0x64) return t.lleno ? 0x1D : 0x1C;  // bit 0: a byte waits at port 0x60
-    t.lleno = false;
-    uint8_t dato = t.dato;
-    teclado_carga();
-    return dato;
+uint8_t estado_teclado::lee(uint16_t puerto) {
+    if (puerto == 0x64) return lleno ? 0x1D : 0x1C;  // bit 0: a byte waits at port 0x60
+    lleno = false;
+    uint8_t d = dato;
+    carga();
+    return d;
 }
 
-void escribe(uint16_t, uint8_t) {}  // commands to the keyboard or the controller: none used
+void estado_teclado::escribe(uint16_t, uint8_t) {}  // commands: none used
 
-}  // namespace
+void estado_teclado::carga() {
+    if (lleno || cola.empty() || (pic.en_servicio & 2)) return;
+    dato = cola.front();
+    cola.pop_front();
+    lleno = true;
+    pic.pide(1);
+}
 
-void instala_teclado() {
-    teclado_actual = monta<estado_teclado>();
-    registra_puertos(0x60, 0x60, lee, escribe);
-    registra_puertos(0x64, 0x64, lee, escribe);
-    registra_evento(proxima_repeticion, repite);
+estado_teclado& teclado() { return busca_dispositivo<estado_teclado>(); }
+
+void prepara_buffer_teclas() {
     pon_palabra_bda(cabeza, inicio_buffer);
     pon_palabra_bda(cola, inicio_buffer);
     pon_palabra_bda(bda::inicio_teclas, inicio_buffer);
     pon_palabra_bda(bda::final_teclas, fin_buffer);
-}
-
-void teclado_carga() {
-    estado_teclado& t = teclado();
-    if (t.lleno || t.cola.empty() || (pic().en_servicio & 2)) return;
-    t.dato = t.cola.front();
-    t.cola.pop_front();
-    t.lleno = true;
-    pic_pide(1);
 }
 
 // The BIOS's keyboard interrupt: one byte from the controller, the shift states kept in the
@@ -339,7 +333,8 @@ void bios_int16(registros& r) {
 // clock run on to the next thing that can bring a key.
 int kbhit() {
     maquina& m = la_maquina();
-    if (teclado().pendiente_getch >= 0) return 1;
+    estado_teclado& t = teclado();
+    if (t.pendiente_getch >= 0) return 1;
     bool seguido = m.llamadas == m.llamada_kbhit;  // nothing else since the last kbhit
     registros r;
     r.ax = 0x0100;
@@ -367,15 +362,16 @@ int bioskey(int cmd) {
 // DOS function 07h: a key without echo; a key with no character gives 0, then its scan code.
 int getch() {
     entra();
-    if (teclado().pendiente_getch >= 0) {
-        int scan = teclado().pendiente_getch;
-        teclado().pendiente_getch = -1;
+    estado_teclado& t = teclado();
+    if (t.pendiente_getch >= 0) {
+        int scan = t.pendiente_getch;
+        t.pendiente_getch = -1;
         return scan;
     }
     registros r;
     r.ax = 0;
     interrupcion(0x16, r);
-    if ((r.ax & 0xFF) == 0) teclado().pendiente_getch = r.ax >> 8;
+    if ((r.ax & 0xFF) == 0) t.pendiente_getch = r.ax >> 8;
     return r.ax & 0xFF;
 }
 

@@ -10,7 +10,20 @@
 
 namespace pc {
 
-struct estado_teclado : dispositivo {
+struct estado_pic;
+
+struct estado_teclado final : dispositivo {
+    explicit estado_teclado(estado_pic& pic);
+    const char* nombre() const override { return "the keyboard controller"; }
+    uint8_t lee(uint16_t puerto) override;
+    void escribe(uint16_t puerto, uint8_t valor) override;
+    int64_t proximo() const override;
+    void atiende(int64_t momento) override;
+    // A key goes down or up on the keyboard.
+    void recibe(uint8_t codigo, bool extendida, bool pulsada);
+    void carga();  // the controller takes the keyboard's next byte when it can
+
+    estado_pic& pic;
     std::deque<uint8_t> cola;  // bytes the keyboard has sent that the controller has not taken
     uint8_t dato = 0;          // port 0x60
     bool lleno = false;        // output buffer full: IRQ 1 raised
@@ -23,12 +36,9 @@ struct estado_teclado : dispositivo {
     int pendiente_getch = -1;
 };
 
-extern estado_teclado* teclado_actual;
-inline estado_teclado& teclado() { return *teclado_actual; }
-
-void instala_teclado();
-void teclado_recibe(uint8_t codigo, bool extendida, bool pulsada);
-void teclado_carga();  // the controller takes the keyboard's next byte when it can
+estado_teclado& teclado();
+// The BIOS's key buffer, empty, where the BIOS data area says it is.
+void prepara_buffer_teclas();
 
 void bios_int09(registros& r);  // the BIOS's keyboard interrupt handler
 void bios_int16(registros& r);  // the keyboard BIOS

@@ -5,10 +5,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "pc/hardware/pic.h"
-#include "pc/hardware/teclado.h"
-#include "pc/hardware/vga.h"
-
 namespace pc {
 
 namespace {
@@ -22,9 +18,6 @@ constexpr size_t tam_memoria = 0x110000;
 // Where the machine's own code lives; the values are those of a usual PC BIOS.
 constexpr uint16_t seg_bios = 0xF000;
 constexpr uint16_t dir_iret = 0xFF53;
-constexpr uint16_t dir_int10 = 0xF065;
-constexpr uint16_t dir_int09 = 0xE987;
-constexpr uint16_t dir_int16 = 0xE82E;
 
 void nada(registros&) {}
 
@@ -97,13 +90,13 @@ void pon_vector(uint8_t numero, uint32_t direccion) {
         actual->memoria[size_t(4 * numero + i)] = uint8_t(direccion >> (8 * i));
 }
 
-uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s) {
     uint32_t dir = (uint32_t(segmento) << 16) | desplazamiento;
-    actual->rutinas[dir].con_registros = s;
+    actual->rutinas[dir].con_registros = std::move(s);
     return dir;
 }
 
-void arranca_maquina(const configuracion& conf, anfitrion* host) {
+void prepara_maquina(const configuracion& conf, anfitrion* host) {
     actual = std::make_unique<maquina>();
     maquina& m = *actual;
     m.conf = conf;
@@ -116,13 +109,7 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
     // Every vector starts at an IRET; the BIOS and the drivers fill in their own.
     uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
     for (int i = 0; i < 256; ++i) pon_vector(uint8_t(i), iret);
-    pon_vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
-    pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
-    pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
     prepara_datos_bios();
-    instala_dispositivos();
-    m.proximo = 0;  // refresh 0 comes with the first call
-    if (host) registra_sumidero(host);
 }
 
 void detiene_maquina() {
@@ -134,7 +121,7 @@ void detiene_maquina() {
 void entra() {
     maquina& m = *actual;
     ++m.llamadas;
-    if (m.interrupciones && pic().pedidas) atiende_interrupciones();
+    if (m.interrupciones && m.pic->pedida()) atiende_interrupciones();
 }
 
 namespace {
@@ -164,13 +151,9 @@ uint32_t lee_vector(int n) {
 void atiende_interrupciones() {
     maquina& m = *actual;
     while (m.interrupciones) {
-        estado_pic& p = pic();
-        uint8_t listas = p.pedidas & ~p.mascara;
-        if (!listas || p.en_servicio) return;
-        int irq = __builtin_ctz(listas);
-        p.pedidas &= uint8_t(~(1u << irq));
-        p.en_servicio |= uint8_t(1u << irq);
-        rutina& r = busca_rutina(lee_vector(8 + irq));
+        int vector = m.pic->reconoce();
+        if (vector < 0) return;
+        rutina& r = busca_rutina(lee_vector(vector));
         m.interrupciones = false;
         try {
             if (r.simple) {

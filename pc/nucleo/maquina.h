@@ -3,16 +3,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "pc/nucleo/anfitrion.h"
 #include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/anfitrion.h"
+#include "pc/nucleo/controlador_interrupciones.h"
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
+#include "pc/nucleo/fuentes.h"
 #include "pc/pc.h"
 #include "pc/salidas/registro_teclas.h"
 
@@ -48,9 +51,10 @@ constexpr int64_t coste_llamada_dos = 10000;  // a DOS or BIOS service
 constexpr int64_t coste_byte_xms = 60;        // an XMS move, about 16 MB/s
 constexpr int64_t hz_timer = 1193182;         // the 8253 timer's input clock
 
+using servicio = std::function<void(registros&)>;
 struct rutina {
-    void (*simple)() = nullptr;                   // a program's interrupt handler
-    void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
+    void (*simple)() = nullptr;  // a program's interrupt handler
+    servicio con_registros;      // a BIOS or driver service, with the state it works on
 };
 
 // A heap: blocks of whole paragraphs between two linear addresses.
@@ -100,17 +104,18 @@ struct maquina {
     // The devices, and what the bus and the clock know of them.
     std::vector<std::unique_ptr<dispositivo>> dispositivos;
     struct puertos_dispositivo {
-        lector_puerto lee;
-        escritor_puerto escribe;
-        cambio_puerto cambio;
+        dispositivo* d;
+        uso_puertos uso;
     };
     std::vector<puertos_dispositivo> puertos;  // [0]: nothing on the bus
     std::vector<uint8_t> dueno_puerto;         // for each of the 65536 ports, its device
-    struct evento {
-        int64_t (*proximo)();
-        void (*atiende)(int64_t momento);
-    };
-    std::vector<evento> eventos;
+    std::vector<dispositivo*> eventos;
+    controlador_interrupciones* pic = nullptr;
+    fuente_cuadro* pantalla = nullptr;
+    fuente_sonido* altavoz = nullptr;
+    // Something shown may have changed since the last picture: video memory, the BIOS's video
+    // data, or a device's state (the DAC, the mode, a cursor).
+    bool tocado = true;
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
     std::string fichero_ausente;  // what the last open asked for when it failed; empty otherwise
 
@@ -131,6 +136,17 @@ struct maquina {
 // The machine that the free functions of pc.h act on.
 maquina& la_maquina();
 bool hay_maquina();
+
+// The running machine's device of type T; std::logic_error when it has none.
+template <typename T>
+T& busca_dispositivo() {
+    for (auto& d : la_maquina().dispositivos)
+        if (auto* p = dynamic_cast<T*>(d.get())) return *p;
+    throw std::logic_error("the machine has no such device");
+}
+// A fresh machine at time 0: its memory, the program's statics, every vector at an IRET and
+// the BIOS data area's equipment; no device yet.
+void prepara_maquina(const configuracion& conf, anfitrion* host);
 // Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0. The host, when
 // there is one, is the first sink.
 void arranca_maquina(const configuracion& conf, anfitrion* host);
@@ -160,7 +176,7 @@ void recibe_raton(int x, int y);
 void recibe_boton(int boton, bool pulsado);
 void atiende_interrupciones();
 
-uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&));
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s);
 uint8_t* memoria_lineal(uint32_t direccion);
 inline uint32_t lineal(uint16_t segmento, uint16_t desplazamiento) {
     return ((uint32_t(segmento) << 4) + desplazamiento) & 0xFFFFF;
@@ -175,9 +191,6 @@ bool reparte_sonido(const std::vector<int16_t>& muestras);
 bool reparte_ultimo_cuadro();
 // The run is over: each sink finishes its output. False when one could not.
 bool termina_sumideros();
-
-// Installs the machine's devices, from the one list of them.
-void instala_dispositivos();
 
 void cierra_ficheros();
 void escribe_utf8(const char* texto, size_t n);

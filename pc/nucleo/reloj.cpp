@@ -1,10 +1,8 @@
 // The virtual clock and the display refresh that everything else is timed against.
 #include <algorithm>
 
-#include "pc/hardware/altavoz.h"
 #include "pc/fichero_salida.h"
 #include "pc/nucleo/maquina.h"
-#include "pc/hardware/pic.h"
 
 namespace pc {
 
@@ -32,15 +30,13 @@ void refresca() {
     }
     if (!reparte_cuadro(k)) throw fin_programa{1};
     m.refresco = k + 1;
-    if (!reparte_sonido(sintetiza_altavoz(m.ahora))) throw fin_programa{1};
+    if (!reparte_sonido(m.altavoz->sintetiza(m.ahora))) throw fin_programa{1};
     if (m.host) m.host->sincroniza(m.ahora);
 }
 
 }  // namespace
 
-void registra_evento(int64_t (*proximo)(), void (*atiende)(int64_t momento)) {
-    la_maquina().eventos.push_back({proximo, atiende});
-}
+void registra_evento(dispositivo& d) { la_maquina().eventos.push_back(&d); }
 
 void adelanta_evento(int64_t momento) {
     maquina& m = la_maquina();
@@ -51,7 +47,7 @@ void adelanta_evento(int64_t momento) {
 int64_t proximo_evento() {
     maquina& m = la_maquina();
     int64_t t = momento_refresco(m.refresco);
-    for (const maquina::evento& e : m.eventos) t = std::min(t, e.proximo());
+    for (const dispositivo* d : m.eventos) t = std::min(t, d->proximo());
     return t;
 }
 
@@ -60,9 +56,9 @@ void avanza_hasta(int64_t momento) {
     while (m.proximo <= momento) {
         m.ahora = std::max(m.ahora, m.proximo);
         if (m.ahora >= momento_refresco(m.refresco)) refresca();
-        for (const maquina::evento& e : m.eventos) e.atiende(m.ahora);
+        for (dispositivo* d : m.eventos) d->atiende(m.ahora);
         m.proximo = proximo_evento();
-        if (m.interrupciones && pic().pedidas) atiende_interrupciones();
+        if (m.interrupciones && m.pic->pedida()) atiende_interrupciones();
     }
     m.ahora = std::max(m.ahora, momento);
 }

@@ -16,12 +16,12 @@ namespace {
 using Raton = MaquinaPrueba;
 
 TEST_F(Raton, ObtTeclaDaElCaracter) {
-    pc::teclado_recibe(0x1E, false, true);  // a
-    pc::teclado_recibe(0x1E, false, false);
+    pc::teclado().recibe(0x1E, false, true);  // a
+    pc::teclado().recibe(0x1E, false, false);
     EXPECT_EQ(obt_tecla(), 97);
-    pc::teclado_recibe(0x48, true, true);  // Up, of the cursor block
+    pc::teclado().recibe(0x48, true, true);  // Up, of the cursor block
     EXPECT_EQ(obt_tecla(), 0);
-    pc::teclado_recibe(0x3B, false, true);  // F1
+    pc::teclado().recibe(0x3B, false, true);  // F1
     EXPECT_EQ(obt_tecla(), 0);
 }
 

@@ -116,7 +116,7 @@ observado escribe_caso(const caso_escritura& c, bool seguidos, bool no_nulos) {
     pc::avanza_hasta(pc::momento_refresco(2) - c.antes_del_refresco);
     if (c.estado == caso_escritura::irq_enmascarada) pc::escribe_puerto(0x21, 0x02);
     if (c.estado == caso_escritura::sin_interrupciones) pc::desactiva_interrupciones();
-    if (c.estado == caso_escritura::tecla_esperando) pc::teclado_recibe(0x10, false, true);
+    if (c.estado == caso_escritura::tecla_esperando) pc::teclado().recibe(0x10, false, true);
     std::vector<uint8_t> bytes(c.n);
     for (uint32_t i = 0; i < c.n; ++i) bytes[i] = uint8_t(i % 7 ? 1 + i % 251 : 0);
     if (!seguidos) {

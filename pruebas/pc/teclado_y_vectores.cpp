@@ -16,9 +16,9 @@ constexpr uint8_t tecla_a = 0x1E, tecla_q = 0x10, tecla_z = 0x2C, tecla_1 = 0x02
 constexpr uint8_t mayus_izq = 0x2A, mayus_der = 0x36, control = 0x1D;
 constexpr uint8_t arriba = 0x48, izquierda = 0x4B, derecha = 0x4D, abajo = 0x50;
 
-void pulsa(uint8_t codigo, bool extendida = false) { pc::teclado_recibe(codigo, extendida, true); }
+void pulsa(uint8_t codigo, bool extendida = false) { pc::teclado().recibe(codigo, extendida, true); }
 void suelta(uint8_t codigo, bool extendida = false) {
-    pc::teclado_recibe(codigo, extendida, false);
+    pc::teclado().recibe(codigo, extendida, false);
 }
 void teclea(uint8_t codigo, bool extendida = false) {
     pulsa(codigo, extendida);
