@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pc/dos/dos.h"
 #include "pc/nucleo/maquina.h"
 
 class MaquinaPrueba : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "pc/configuracion/ajustes.h"
 #include "pc/configuracion/directorio_datos.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/dos/dos.h"
 #include "pc/fichero_salida.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
@@ -156,7 +157,9 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", nombre, e.what());
         estado = 3;
     }
-    if (estado == 1) avisa_fichero_ausente(nombre, datos);
+    if (estado == 1)
+        avisa_fichero_ausente(nombre, datos, dos().fichero_ausente,
+                              o.conf.eco && dos().linea_a_medias());
     // A fatal stop (the program's error status, its message on the screen) is kept in view.
     bool mensaje = del_programa && estado != 0 && o.conf.pantalla_final && vga().muestra_texto();
     // The screen as the program left it, the sound up to the end of the run, then every

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pc/dos/cp437.h"
+#include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 
@@ -58,7 +59,7 @@ void imprime(const char* formato, ...) {
         if (c == '\n') bios_escribe_caracter(v, '\r');
         bios_escribe_caracter(v, uint8_t(c));
     }
-    m.salida += texto;
+    dos().salida += texto;
     if (m.conf.eco) escribe_utf8(texto.data(), texto.size());
 }
 

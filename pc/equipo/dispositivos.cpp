@@ -3,6 +3,7 @@
 // pc/CMakeLists.txt), and its include and one line here.
 #include "pc/controladores/raton.h"
 #include "pc/controladores/xms.h"
+#include "pc/dos/dos.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/pic.h"
 #include "pc/hardware/puerto_b.h"
@@ -35,6 +36,7 @@ void arranca_maquina(const configuracion& conf, anfitrion* host) {
         0x10, registra_servicio(seg_bios, dir_int10, [&vga](registros& r) { bios_video(vga, r); }));
     monta<estado_xms>();
     monta<estado_raton>(vga);
+    monta<sistema_dos>();
     la_maquina().proximo = 0;  // refresh 0 comes with the first call
     if (host) registra_sumidero(host);
 }

@@ -1,5 +1,6 @@
 // A machine for tools: headless, silent, and ended with the object.
 #include "pc/arranque.h"
+#include "pc/dos/dos.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
@@ -18,7 +19,7 @@ bool maquina_aislada::ejecuta(const std::function<void()>& f, std::string& salid
         f();
         return true;
     } catch (const fin_programa&) {
-        salida = la_maquina().salida;
+        salida = dos().salida;
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // INT 16h, and DOS's kbhit and getch over them.
 #include "pc/hardware/teclado.h"
 
+#include "pc/dos/dos.h"
 #include "pc/hardware/pic.h"
 #include "pc/nucleo/maquina.h"
 
@@ -333,9 +334,9 @@ void bios_int16(registros& r) {
 // clock run on to the next thing that can bring a key.
 int kbhit() {
     maquina& m = la_maquina();
-    estado_teclado& t = teclado();
-    if (t.pendiente_getch >= 0) return 1;
-    bool seguido = m.llamadas == m.llamada_kbhit;  // nothing else since the last kbhit
+    sistema_dos& d = dos();
+    if (d.pendiente_getch >= 0) return 1;
+    bool seguido = m.llamadas == d.llamada_kbhit;  // nothing else since the last kbhit
     registros r;
     r.ax = 0x0100;
     interrupcion(0x16, r);
@@ -347,7 +348,7 @@ int kbhit() {
         interrupcion(0x16, r);
         hay = !(r.flags & 0x40);
     }
-    m.llamada_kbhit = m.llamadas;
+    d.llamada_kbhit = m.llamadas;
     return hay;
 }
 
@@ -362,16 +363,16 @@ int bioskey(int cmd) {
 // DOS function 07h: a key without echo; a key with no character gives 0, then its scan code.
 int getch() {
     entra();
-    estado_teclado& t = teclado();
-    if (t.pendiente_getch >= 0) {
-        int scan = t.pendiente_getch;
-        t.pendiente_getch = -1;
+    sistema_dos& d = dos();
+    if (d.pendiente_getch >= 0) {
+        int scan = d.pendiente_getch;
+        d.pendiente_getch = -1;
         return scan;
     }
     registros r;
     r.ax = 0;
     interrupcion(0x16, r);
-    if ((r.ax & 0xFF) == 0) t.pendiente_getch = r.ax >> 8;
+    if ((r.ax & 0xFF) == 0) d.pendiente_getch = r.ax >> 8;
     return r.ax & 0xFF;
 }
 

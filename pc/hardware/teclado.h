@@ -32,8 +32,6 @@ struct estado_teclado final : dispositivo {
     bool repite_extendida = false;
     int64_t proxima_repeticion = -1;
     bool pulsadas[2][128] = {};  // [extendida][codigo]
-    // DOS getch keeps the scan code of an extended key for the next call.
-    int pendiente_getch = -1;
 };
 
 estado_teclado& teclado();

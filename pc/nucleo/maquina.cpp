@@ -112,11 +112,7 @@ void prepara_maquina(const configuracion& conf, anfitrion* host) {
     prepara_datos_bios();
 }
 
-void detiene_maquina() {
-    if (!actual) return;
-    cierra_ficheros();
-    actual.reset();
-}
+void detiene_maquina() { actual.reset(); }
 
 void entra() {
     maquina& m = *actual;

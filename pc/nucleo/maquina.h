@@ -69,15 +69,6 @@ constexpr uint16_t segmento_codigo = 0x0300;
 constexpr uint16_t segmento_datos = 0x0400;
 constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segment
 
-// The stream takes in the rest of the file whenever its buffer runs dry, so that a reader
-// meets the buffer's end only at the end of the file.
-struct fichero_abierto : fichero {
-    FILE* f = nullptr;
-    long posicion = 0;  // the file's own position: where the next read starts
-    std::unique_ptr<uint8_t[]> buffer;
-    size_t capacidad = 0;
-};
-
 struct maquina {
     configuracion conf;
     anfitrion* host = nullptr;
@@ -99,7 +90,6 @@ struct maquina {
     uint64_t llamada_sondeo = 0;
     uint16_t puerto_sondeo = 0;
     int valor_sondeo = -1;
-    uint64_t llamada_kbhit = ~uint64_t(0);  // no kbhit yet
 
     // The devices, and what the bus and the clock know of them.
     std::vector<std::unique_ptr<dispositivo>> dispositivos;
@@ -116,10 +106,6 @@ struct maquina {
     // Something shown may have changed since the last picture: video memory, the BIOS's video
     // data, or a device's state (the DAC, the mode, a cursor).
     bool tocado = true;
-    std::vector<std::unique_ptr<fichero_abierto>> ficheros;
-    std::string fichero_ausente;  // what the last open asked for when it failed; empty otherwise
-
-    std::string salida;  // everything printed, as code page 437
 
     // Who takes each refresh's picture and sound: the backend first, then the outputs.
     struct sumidero_registrado {
@@ -191,8 +177,5 @@ bool reparte_sonido(const std::vector<int16_t>& muestras);
 bool reparte_ultimo_cuadro();
 // The run is over: each sink finishes its output. False when one could not.
 bool termina_sumideros();
-
-void cierra_ficheros();
-void escribe_utf8(const char* texto, size_t n);
 
 }  // namespace pc

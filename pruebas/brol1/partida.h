@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "brol1/brol1.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 struct pulsacion {
     int64_t refresco;  // from the level's first refresh, or from the start if `absoluta`
@@ -81,7 +82,7 @@ class Partida : public ::testing::Test {
             estado = fin.estado;
         }
         vector_9_al_final = vector_9();
-        salida = pc::la_maquina().salida;
+        salida = pc::dos().salida;
         return estado;
     }
 

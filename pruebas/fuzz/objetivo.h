@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/dos/dos.h"
 #include "pc/nucleo/maquina.h"
 
 // Writes the input where the machine's files are found; the caller runs the reader on
@@ -28,10 +29,10 @@ class entrada_fuzz {
         }
         pc::la_maquina().lejano.bloques.clear();
         pc::la_maquina().cercano.bloques.clear();
-        pc::la_maquina().salida.clear();
+        pc::dos().salida.clear();
     }
     ~entrada_fuzz() {
-        pc::cierra_ficheros();
+        pc::dos().cierra_ficheros();
         remove(nombre_.c_str());
     }
     const char* nombre() const { return nombre_.c_str(); }

@@ -88,10 +88,10 @@ TEST_F(Video, MovimientoGiraLaPantallaUnaColumna) {
 TEST_F(Video, MovimientoSinMemoriaTerminaConSuMensaje) {
     modgraf(19);
     agota_memoria();
-    m().salida.clear();
+    pc::dos().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { movimiento(); }));
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "No hay memoria, capullo.");
+    EXPECT_EQ(pc::dos().salida, "No hay memoria, capullo.");
 }
 
 TEST_F(Video, ModgrafCambiaDeModoYElByteDeEquipo) {

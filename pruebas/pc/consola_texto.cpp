@@ -31,7 +31,7 @@ TEST_F(Consola, EscribeEnLaPantallaEnElCursor) {
         << "code page 437 bytes as they are";
     EXPECT_EQ(columna_cursor(), 10);
     EXPECT_EQ(fila_cursor(), 1);
-    EXPECT_EQ(m().salida,
+    EXPECT_EQ(pc::dos().salida,
               "hola\nx42y \xAD"
               "ole!");
     EXPECT_EQ(m().memoria[0xB8001], 0x07) << "the attribute stays";
@@ -69,7 +69,7 @@ TEST_F(Consola, LineasLargasPasanALaSiguiente) {
     std::string larga;
     for (int i = 0; i < 300; ++i) larga += char('A' + i % 26);
     pc::imprime("%s", larga.c_str());
-    EXPECT_EQ(m().salida, larga);
+    EXPECT_EQ(pc::dos().salida, larga);
     EXPECT_EQ(fila(0), larga.substr(0, 80));
     EXPECT_EQ(fila(3), larga.substr(240));
     EXPECT_EQ(columna_cursor(), 60);
@@ -109,7 +109,7 @@ TEST_F(Consola, Cp437AUtf8EnLaSalidaEstandar) {
         "Hola %s!\n",
         "mundo");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\xC2\xA1Hola mundo!\n");
-    EXPECT_EQ(m().salida,
+    EXPECT_EQ(pc::dos().salida,
               "\xAD"
               "Hola mundo!\n");
 }
