@@ -1,4 +1,6 @@
 // The video BIOS, INT 10h: mode set, cursor, page, teletype output and the DAC services.
+#include "pc/bios/bios_video.h"
+
 #include <cstring>
 
 #include "pc/hardware/fuente.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/bios/bios_video.h"
 #include "pc/dos/cp437.h"
 #include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"

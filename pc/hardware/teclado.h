@@ -1,12 +1,10 @@
-// The keyboard and its controller (ports 0x60 and 0x64), with the keyboard's typematic repeat,
-// and the keyboard BIOS over them: INT 9's handler and INT 16h.
+// The keyboard and its controller (ports 0x60 and 0x64), with the keyboard's typematic repeat.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 
 #include "pc/nucleo/dispositivo.h"
-#include "pc/pc.h"
 
 namespace pc {
 
@@ -35,10 +33,5 @@ struct estado_teclado final : dispositivo {
 };
 
 estado_teclado& teclado();
-// The BIOS's key buffer, empty, where the BIOS data area says it is.
-void prepara_buffer_teclas();
-
-void bios_int09(registros& r);  // the BIOS's keyboard interrupt handler
-void bios_int16(registros& r);  // the keyboard BIOS
 
 }  // namespace pc

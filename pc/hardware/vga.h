@@ -66,8 +66,4 @@ void vga_toca();
 // A copy of the picture as it would be scanned now, for tests.
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto);
 
-// The video BIOS, INT 10h.
-void bios_video(estado_vga& v, registros& r);
-void bios_escribe_caracter(const estado_vga& v, uint8_t c);  // teletype output at the cursor
-
 }  // namespace pc
