@@ -26,7 +26,7 @@ void prepara_maquina() {
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
     pc::vga().fija_modo(0x13);
-    uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+    uint8_t* cuadro = &pc::la_maquina().memoria[pc::mapa::video];
     uint32_t x = 2463534242u;
     for (size_t i = 0; i < bytes_cuadro; ++i) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;  // xorshift32
@@ -46,7 +46,7 @@ struct ventana {
 
 // The via measured must give what the plain one gives.
 void comprueba_via() {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+    const uint8_t* cuadro = &pc::la_maquina().memoria[pc::mapa::video];
     uint32_t tabla[256];
     pc::tabla_argb(pc::vga().dac, tabla);
     const int tamanos[][2] = {{960, 720}, {1920, 1080}};

@@ -15,7 +15,7 @@ uint8_t* posicion_cursor(uint8_t pagina) { return datos_bios() + bda::cursores +
 
 // The active text page in video memory.
 uint8_t* pagina_activa() {
-    return &la_maquina().memoria[0xB8000 + size_t(lee_bda(bda::pagina)) * 4096];
+    return &la_maquina().memoria[mapa::texto + size_t(lee_bda(bda::pagina)) * 4096];
 }
 
 void copia_dac(estado_vga& v, registros& r, bool leer) {
@@ -70,7 +70,7 @@ void selecciona_pagina(estado_vga& v, uint8_t pagina) {
 void sube_pantalla(const estado_vga& v) {
     maquina& m = la_maquina();
     if (v.modo == 0x13) {
-        uint8_t* fb = &m.memoria[0xA0000];
+        uint8_t* fb = &m.memoria[mapa::video];
         std::memmove(fb, fb + 8 * 320, 192 * 320);
         std::memset(fb + 192 * 320, 0, 8 * 320);
         return;
@@ -85,7 +85,7 @@ void dibuja_caracter(const estado_vga& v, uint8_t c, uint8_t col, uint8_t fila, 
     if (v.modo == 0x13) {
         for (int y = 0; y < 8; ++y) {
             uint8_t bits = fuente_8x8[c][y];
-            uint8_t* p = &m.memoria[0xA0000 + size_t((fila * 8 + y) * 320 + col * 8)];
+            uint8_t* p = &m.memoria[mapa::video + size_t((fila * 8 + y) * 320 + col * 8)];
             for (int x = 0; x < 8; ++x) p[x] = (bits & (0x80 >> x)) ? color : 0;
         }
     } else {

@@ -43,7 +43,7 @@ uint32_t kb_libres(const estado_xms& x) {
 uint8_t* lado(estado_xms& x, uint16_t handle, uint32_t desplazamiento, uint32_t largo) {
     if (handle == 0) {
         uint32_t dir = lineal(uint16_t(desplazamiento >> 16), uint16_t(desplazamiento));
-        if (uint64_t(dir) + largo > 0x100000) return nullptr;
+        if (uint64_t(dir) + largo > mapa::fin_real) return nullptr;
         return la_maquina().memoria.data() + dir;
     }
     auto it = x.bloques.find(handle);

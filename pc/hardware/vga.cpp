@@ -85,7 +85,7 @@ namespace {
 // Draws the text page into DAC indices, 8 x 16 dots a character.
 void escanea_texto(uint8_t* destino) {
     maquina& m = la_maquina();
-    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    const uint8_t* texto = &m.memoria[mapa::texto + lee_palabra_bda(bda::inicio_pagina)];
     bool parpadeo_visible = (m.refresco / 16) % 2 == 0;
     for (int fila = 0; fila < 25; ++fila) {
         for (int col = 0; col < 80; ++col) {
@@ -210,7 +210,7 @@ void estado_vga::fija_modo(uint8_t modo_al) {
     pon_bda(bda::pagina, 0);
     if (modo == 0x13) {
         paleta_modo_19(dac);
-        if (limpia) std::memset(&m.memoria[0xA0000], 0, 0x10000);
+        if (limpia) std::memset(&m.memoria[mapa::video], 0, mapa::tam_video);
         pon_palabra_bda(bda::columnas, 40);
         pon_palabra_bda(bda::tamano_pagina, 64000);
         pon_bda(bda::ultima_fila, 24);
@@ -218,9 +218,9 @@ void estado_vga::fija_modo(uint8_t modo_al) {
     } else {
         paleta_texto(dac);
         if (limpia) {
-            for (uint32_t i = 0; i < 0x8000; i += 2) {
-                m.memoria[0xB8000 + i] = ' ';
-                m.memoria[0xB8001 + i] = 0x07;
+            for (uint32_t i = 0; i < mapa::tam_texto; i += 2) {
+                m.memoria[mapa::texto + i] = ' ';
+                m.memoria[mapa::texto + i + 1] = 0x07;
             }
         }
         pon_palabra_bda(bda::columnas, 80);
@@ -244,7 +244,7 @@ void estado_vga::escanea(int64_t k, cuadro& c) {
     for (int i = 0; i < 256; ++i) std::memcpy(c.dac[i], dac[i & mascara], 3);
     bool con_cursor = cursor && cursor->visible();
     if (!texto && !con_cursor) {
-        c.indices = &m.memoria[0xA0000];  // the frame buffer as it stands
+        c.indices = &m.memoria[mapa::video];  // the frame buffer as it stands
         return;
     }
     if (generacion_dibujo != generacion_) {
@@ -252,7 +252,7 @@ void estado_vga::escanea(int64_t k, cuadro& c) {
         if (texto)
             escanea_texto(dibujo.data());
         else
-            std::memcpy(dibujo.data(), &m.memoria[0xA0000], 64000);
+            std::memcpy(dibujo.data(), &m.memoria[mapa::video], 64000);
         if (con_cursor) cursor->dibuja(dibujo.data(), c.ancho, c.alto);
         generacion_dibujo = generacion_;
     }
@@ -264,7 +264,7 @@ void estado_vga::escanea(int64_t k, cuadro& c) {
 bool estado_vga::muestra_texto() const {
     maquina& m = la_maquina();
     if (modo == 0x13) return false;
-    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    const uint8_t* texto = &m.memoria[mapa::texto + lee_palabra_bda(bda::inicio_pagina)];
     for (int i = 0; i < 80 * 25; ++i) {
         uint8_t car = texto[2 * i], atr = texto[2 * i + 1];
         const uint8_t* fondo = dac[atributo_a_dac[(atr >> 4) & 7] & mascara];

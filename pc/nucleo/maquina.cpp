@@ -11,10 +11,6 @@ namespace {
 
 std::unique_ptr<maquina> actual;
 
-// Real-mode memory plus the 64 KB above 1 MB that a segment near FFFF reaches with the A20
-// line on, as it is under an XMS driver.
-constexpr size_t tam_memoria = 0x110000;
-
 // Where the machine's own code lives; the values are those of a usual PC BIOS.
 constexpr uint16_t seg_bios = 0xF000;
 constexpr uint16_t dir_iret = 0xFF53;
@@ -79,7 +75,7 @@ uint16_t desplazamiento_cercano(const void* p) {
 
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
 
-uint8_t* datos_bios() { return &actual->memoria[0x400]; }
+uint8_t* datos_bios() { return &actual->memoria[mapa::datos_bios]; }
 
 void guarda_dispositivo(std::unique_ptr<dispositivo> d) {
     actual->dispositivos.push_back(std::move(d));
@@ -101,8 +97,8 @@ void prepara_maquina(const configuracion& conf, anfitrion* host) {
     maquina& m = *actual;
     m.conf = conf;
     m.host = host;
-    m.memoria.assign(tam_memoria, 0);
-    m.lejano.fin = 0xA0000;
+    m.memoria.assign(mapa::fin_a20, 0);  // the A20 line is on, as under an XMS driver
+    m.lejano.fin = mapa::video;
     m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);
     coloca_estaticos(m);
 

@@ -16,6 +16,7 @@
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
 #include "pc/nucleo/fuentes.h"
+#include "pc/nucleo/mapa_memoria.h"
 #include "pc/pc.h"
 #include "pc/salidas/registro_teclas.h"
 

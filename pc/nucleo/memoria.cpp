@@ -8,11 +8,12 @@ namespace pc {
 
 namespace {
 
-bool es_video(uint32_t dir) { return dir >= 0xA0000 && dir < 0xC0000; }
+bool es_video(uint32_t dir) { return dir >= mapa::video && dir < mapa::fin_video; }
 
 // The BIOS data area's video part (mode, page, cursor): what the text screen shows.
 bool es_video_bios(uint32_t dir, uint32_t n) {
-    return dir < 0x400u + bda::fin_video && dir + n > 0x400u + bda::inicio_video;
+    return dir < mapa::datos_bios + bda::fin_video &&
+           dir + n > mapa::datos_bios + bda::inicio_video;
 }
 
 // A block copy through the video window runs at bus speed, so a refresh that falls inside it
@@ -62,7 +63,7 @@ void escribe_seguidos(uint16_t segmento, uint16_t desplazamiento, const uint8_t*
         uint32_t dir = lineal(segmento, off);
         bool video = es_video(dir);
         // A stretch keeps to one side of the video window and wraps neither offset nor address.
-        uint32_t hasta = video ? 0xC0000 : dir < 0xA0000 ? 0xA0000 : 0x100000;
+        uint32_t hasta = video ? mapa::fin_video : dir < mapa::video ? mapa::video : mapa::fin_real;
         uint32_t tramo = std::min({n - i, 0x10000u - off, hasta - dir});
         int64_t cupo = accesos_sin_eventos(m, video);
         uint8_t* destino = m.memoria.data() + dir;

@@ -113,10 +113,12 @@ class Partida : public ::testing::Test {
             std::vector<uint8_t> dac(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + 768);
             p_.dacs[k] = dac;
             if (pc::vga().modo == 0x13) {
-                p_.cuadros[k].assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+                p_.cuadros[k].assign(&m.memoria[pc::mapa::video],
+                                     &m.memoria[pc::mapa::video] + 64000);
             } else {
                 std::string& t = p_.textos[k];
-                for (int i = 0; i < 80 * 25; ++i) t += char(m.memoria[0xB8000 + 2 * size_t(i)]);
+                for (int i = 0; i < 80 * 25; ++i)
+                    t += char(m.memoria[pc::mapa::texto + 2 * size_t(i)]);
             }
             if (p_.inicio_nivel >= 0 && k - p_.inicio_nivel >= tras_nivel_)
                 throw pc::fin_programa{124};

@@ -60,7 +60,7 @@ class Brol2 : public MaquinaPrueba {
         return v;
     }
     std::vector<uint8_t> ventana() const {
-        const uint8_t* v = &pc::la_maquina().memoria[0xA0000];
+        const uint8_t* v = &pc::la_maquina().memoria[pc::mapa::video];
         return std::vector<uint8_t>(v, v + 65536);
     }
 };

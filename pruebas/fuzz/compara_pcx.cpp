@@ -45,7 +45,7 @@ resultado carga_con(Carga&& carga) {
     m.lejano.bloques.clear();
     m.cercano.bloques.clear();
     pc::dos().salida.clear();
-    std::memset(&m.memoria[0xA0000], 0x5A, 64000);
+    std::memset(&m.memoria[pc::mapa::video], 0x5A, 64000);
     std::memset(pc::vga().dac, 0, sizeof pc::vga().dac);
     std::memset(paleta_antigua, 0x33, 768);
     resultado r;
@@ -61,7 +61,7 @@ resultado carga_con(Carga&& carga) {
     r.tiempo = m.ahora - antes;
     r.llamadas = m.llamadas - llamadas;
     r.paleta.assign(paleta_antigua, paleta_antigua + 768);
-    r.video.assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+    r.video.assign(&m.memoria[pc::mapa::video], &m.memoria[pc::mapa::video] + 64000);
     r.dac.assign(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + sizeof pc::vga().dac);
     r.modo = pc::vga().modo;
     r.salida = pc::dos().salida;

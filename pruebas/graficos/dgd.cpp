@@ -24,7 +24,7 @@ class Dgd : public MaquinaPrueba {
         r.ax = 0x13;
         pc::interrupcion(0x10, r);
     }
-    uint8_t* video() { return &m().memoria[0xA0000]; }
+    uint8_t* video() { return &m().memoria[pc::mapa::video]; }
     // The size of a block, in paragraphs, from whichever heap it came.
     uint32_t parrafos(const uint8_t* p) {
         uint32_t direccion = uint32_t(p - m().memoria.data());

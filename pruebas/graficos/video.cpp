@@ -11,7 +11,7 @@ namespace {
 
 using Video = MaquinaPrueba;
 
-uint8_t* marco() { return &pc::la_maquina().memoria[0xA0000]; }
+uint8_t* marco() { return &pc::la_maquina().memoria[pc::mapa::video]; }
 uint8_t equipo() { return pc::la_maquina().memoria[0x410]; }
 bool en_retrazo() { return pc::vga_estado_entrada(pc::la_maquina().ahora) & 8; }
 

@@ -68,7 +68,7 @@ struct observado {
 observado* mirando = nullptr;
 
 std::vector<uint8_t> ventana_de_video() {
-    const uint8_t* v = &pc::la_maquina().memoria[0xA0000];
+    const uint8_t* v = &pc::la_maquina().memoria[pc::mapa::video];
     return std::vector<uint8_t>(v, v + 0x20000);
 }
 
@@ -176,8 +176,8 @@ TEST_F(CopiasVideo, LaCopiaDaLaVueltaDentroDelSegmento) {
     std::vector<uint8_t> fuente(100);
     for (int i = 0; i < 100; ++i) fuente[size_t(i)] = uint8_t(i + 1);
     pc::copia_a_memoria(0xA000, 65500, fuente.data(), 100);
-    EXPECT_EQ(m().memoria[0xA0000 + 65535], 36);
-    EXPECT_EQ(m().memoria[0xA0000], 37) << "offset 65536 is offset 0 of the same segment";
+    EXPECT_EQ(m().memoria[pc::mapa::video + 65535], 36);
+    EXPECT_EQ(m().memoria[pc::mapa::video], 37) << "offset 65536 is offset 0 of the same segment";
     EXPECT_EQ(m().memoria[0xB0000], 0);
     std::vector<uint8_t> vuelta(100);
     pc::copia_de_memoria(vuelta.data(), 0xA000, 65500, 100);
