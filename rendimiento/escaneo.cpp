@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/ventana/escalado.h"
@@ -21,8 +22,7 @@ constexpr size_t bytes_cuadro = 64000;
 
 // A frame with every index in it, in no order the hardware could predict.
 void prepara_maquina() {
-    pc::configuracion conf;
-    conf.sin_ventana = true;
+    pc::ajustes_maquina conf;
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
     pc::vga().fija_modo(0x13);

@@ -12,10 +12,12 @@
 #include "pc/configuracion/directorio_datos.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/fichero_salida.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salidas/registro_teclas.h"
 #include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
@@ -32,6 +34,14 @@
 namespace pc {
 
 namespace {
+
+// A signal ends the run at the next refresh, with 128 and its number as the status.
+class fuente_senales final : public fuente_entradas {
+  public:
+    void entrega(int64_t, receptor_entradas&) override {
+        if (int senal = senal_recibida()) throw fin_programa{128 + senal};
+    }
+};
 
 double segundos_cpu() {
     rusage uso{};
@@ -145,8 +155,15 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     int estado = 0;
     bool del_programa = false;
     arranca_maquina(o.conf, host.get());
-    la_maquina().registro = registro;
     for (auto& s : salidas) registra_sumidero(s.get());
+    // The inputs, in this order at each refresh: a signal stops the run, then the key
+    // script's keys and mouse, then the host's; --record-keys hears what they changed.
+    fuente_senales senales;
+    entrada_guion guion(o.conf.guion);
+    registra_fuente(&senales);
+    registra_fuente(&guion);
+    if (host) registra_fuente(host.get());
+    if (registro) registra_oyente(registro);
     try {
         principal();
         del_programa = true;

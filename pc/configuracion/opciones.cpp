@@ -18,6 +18,10 @@ T& en(opciones& o, T configuracion::*campo) {
     return o.conf.*campo;
 }
 template <class T>
+T& en(opciones& o, T ajustes_maquina::*campo) {
+    return o.conf.*campo;
+}
+template <class T>
 T& en(opciones& o, T opciones::*campo) {
     return o.*campo;
 }

@@ -46,5 +46,4 @@ std::string ayuda_de(const opcion_host& o);
 // returns false with a message that names it.
 bool lee_opciones(int argc, char** argv, opciones& o, std::string& error);
 
-
 }  // namespace pc

@@ -118,7 +118,7 @@ void multiplex(const estado_xms& x, registros& r) {
 }  // namespace
 
 estado_xms::estado_xms() {
-    const configuracion& c = la_maquina().conf;
+    const ajustes_maquina& c = la_maquina().conf;
     presente = c.xms;
     total_kb = c.xms_kb;
     handles = c.xms_handles;

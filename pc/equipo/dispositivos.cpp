@@ -6,6 +6,8 @@
 #include "pc/controladores/raton.h"
 #include "pc/controladores/xms.h"
 #include "pc/dos/dos.h"
+#include "pc/equipo/entrada.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/pic.h"
 #include "pc/hardware/puerto_b.h"
@@ -25,19 +27,19 @@ constexpr uint16_t dir_int16 = 0xE82E;
 
 }  // namespace
 
-void arranca_maquina(const configuracion& conf, anfitrion* host) {
-    prepara_maquina(conf, host);
+void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* host) {
+    prepara_maquina(ajustes, host);
     pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
     pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
     estado_pic& pic = monta<estado_pic>();
-    monta<estado_teclado>(pic);
+    estado_teclado& teclado = monta<estado_teclado>(pic);
     prepara_buffer_teclas();
     monta<estado_puerto_b>(monta<estado_altavoz>());
     estado_vga& vga = monta<estado_vga>();
     pon_vector(
         0x10, registra_servicio(seg_bios, dir_int10, [&vga](registros& r) { bios_video(vga, r); }));
     monta<estado_xms>();
-    monta<estado_raton>(vga);
+    monta<entradas_equipo>(teclado, monta<estado_raton>(vga));
     monta<sistema_dos>();
     la_maquina().proximo = 0;  // refresh 0 comes with the first call
     if (host) registra_sumidero(host);

@@ -92,7 +92,7 @@ uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio 
     return dir;
 }
 
-void prepara_maquina(const configuracion& conf, anfitrion* host) {
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* host) {
     actual = std::make_unique<maquina>();
     maquina& m = *actual;
     m.conf = conf;

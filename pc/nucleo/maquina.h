@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/ajustes_maquina.h"
 #include "pc/nucleo/anfitrion.h"
 #include "pc/nucleo/controlador_interrupciones.h"
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
+#include "pc/nucleo/entradas.h"
 #include "pc/nucleo/fuentes.h"
 #include "pc/nucleo/mapa_memoria.h"
 #include "pc/pc.h"
-#include "pc/salidas/registro_teclas.h"
 
 namespace pc {
 
@@ -71,7 +71,7 @@ constexpr uint16_t segmento_datos = 0x0400;
 constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segment
 
 struct maquina {
-    configuracion conf;
+    ajustes_maquina conf;
     anfitrion* host = nullptr;
 
     std::vector<uint8_t> memoria;        // 1 MB real-mode address space
@@ -80,11 +80,10 @@ struct maquina {
     std::map<uint32_t, rutina> rutinas;  // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
-    int64_t ahora = 0;                    // virtual clock, ns
-    int64_t proximo = 0;                  // time of the next device event (a refresh at the latest)
-    int64_t refresco = 0;                 // number of the next refresh
-    bool interrupciones = true;           // the processor's interrupt flag
-    std::unique_ptr<lector_guion> guion;  // the key script, opened at the first refresh
+    int64_t ahora = 0;           // virtual clock, ns
+    int64_t proximo = 0;         // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;        // number of the next refresh
+    bool interrupciones = true;  // the processor's interrupt flag
 
     // Poll recognition: a run of reads of one port with nothing else in between.
     uint64_t llamadas = 0;
@@ -116,8 +115,10 @@ struct maquina {
     std::vector<sumidero_registrado> sumideros;
     bool oido = false;  // some sink takes the sound
     cuadro imagen;      // the last picture made
-    // --record-keys: where the keys and the mouse that reach the machine are written down.
-    registro_teclas* registro = nullptr;
+    // What reaches the machine from outside, where it goes, and who is told of it.
+    std::vector<fuente_entradas*> fuentes;
+    receptor_entradas* receptor = nullptr;
+    std::vector<oyente_entradas*> oyentes;
 };
 
 // The machine that the free functions of pc.h act on.
@@ -133,10 +134,7 @@ T& busca_dispositivo() {
 }
 // A fresh machine at time 0: its memory, the program's statics, every vector at an IRET and
 // the BIOS data area's equipment; no device yet.
-void prepara_maquina(const configuracion& conf, anfitrion* host);
-// Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0. The host, when
-// there is one, is the first sink.
-void arranca_maquina(const configuracion& conf, anfitrion* host);
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* host);
 void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
@@ -154,13 +152,8 @@ void entra();
 void avanza(int64_t ns);
 void avanza_hasta(int64_t momento);
 int64_t proximo_evento();
-// What the key script has at refresh k: its keys, then its mouse.
-void entrega_guion(int64_t k);
-// A key or the mouse reaching the machine, from the script or the host: the device takes it,
-// and --record-keys writes it down when it changes anything.
-void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada);
-void recibe_raton(int x, int y);
-void recibe_boton(int boton, bool pulsado);
+// What each input source has at refresh k, in the order they were registered.
+void entrega_entradas(int64_t k);
 void atiende_interrupciones();
 
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s);

@@ -1,33 +1,19 @@
 // The virtual clock and the display refresh that everything else is timed against.
 #include <algorithm>
 
-#include "pc/fichero_salida.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
 
 namespace {
 
-// One display refresh: the vertical retrace begins, the host delivers its keys, the picture
-// and the sound so far go to the sinks, and the host keeps the machine in step with real time.
+// One display refresh: the vertical retrace begins, the inputs come in, the picture and the
+// sound so far go to the sinks, and the host keeps the machine in step with real time.
 void refresca() {
     maquina& m = la_maquina();
     int64_t k = m.refresco;
     if (m.conf.max_refrescos >= 0 && k >= m.conf.max_refrescos) throw fin_programa{124};
-    if (int senal = senal_recibida()) throw fin_programa{128 + senal};
-
-    entrega_guion(k);
-    if (m.host) {
-        std::vector<tecla_host> teclas;
-        if (!m.host->recoge_eventos(teclas)) throw fin_programa{0};
-        for (const tecla_host& t : teclas) recibe_tecla(t.codigo, t.extendida, t.pulsada);
-        double x, y;
-        uint8_t botones;
-        if (m.host->lee_raton(x, y, botones)) {
-            recibe_raton(int(x * 640), int(y * 200));
-            for (int b = 0; b < 3; ++b) recibe_boton(b, botones & (1 << b));
-        }
-    }
+    entrega_entradas(k);
     if (!reparte_cuadro(k)) throw fin_programa{1};
     m.refresco = k + 1;
     if (!reparte_sonido(m.altavoz->sintetiza(m.ahora))) throw fin_programa{1};

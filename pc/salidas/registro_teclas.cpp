@@ -36,17 +36,17 @@ void registro_teclas::escribe(const std::string& linea) {
     f_.escribe(l.data(), l.size());
 }
 
-void registro_teclas::anota(const evento_guion& e) {
+void registro_teclas::anota(const evento_entrada& e) {
     static constexpr const char* botones[] = {"lbutton", "rbutton", "mbutton"};
     std::string linea = std::to_string(e.refresco) + " ";
     switch (e.tipo) {
-        case evento_guion::movimiento:
+        case evento_entrada::movimiento:
             linea += "mouse " + std::to_string(e.x) + " " + std::to_string(e.y);
             break;
-        case evento_guion::boton:
+        case evento_entrada::boton:
             linea += std::string(botones[e.codigo % 3]) + (e.pulsada ? " down" : " up");
             break;
-        case evento_guion::tecla: {
+        case evento_entrada::tecla: {
             const tecla_pc* t = busca_tecla_codigo(e.codigo, e.extendida);
             if (!t) return;  // every key that reaches the machine is in the table
             linea += std::string(t->nombre) + (e.pulsada ? " down" : " up");

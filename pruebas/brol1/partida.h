@@ -15,6 +15,7 @@
 #include "brol1/brol1.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 
@@ -74,6 +75,7 @@ class Partida : public ::testing::Test {
         anfitrion_partida host(*this, todas, tras_nivel, al_refrescar);
         conf.eco = false;
         pc::arranca_maquina(conf, &host);
+        pc::registra_fuente(&host);
         vector_9_bios = vector_9();
         int estado = 0;
         try {

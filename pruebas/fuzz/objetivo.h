@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 
 // Writes the input where the machine's files are found; the caller runs the reader on
@@ -23,7 +24,7 @@ class entrada_fuzz {
             fclose(f);
         }
         if (!pc::hay_maquina()) {
-            pc::configuracion conf;
+            pc::ajustes_maquina conf;
             conf.eco = false;
             pc::arranca_maquina(conf, nullptr);
         }

@@ -8,6 +8,7 @@
 #endif
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/puerto_b.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/teclado.h"
 #include "pc/hardware/vga.h"
 
@@ -110,6 +111,8 @@ observado escribe_caso(const caso_escritura& c, bool seguidos, bool no_nulos) {
         guion += std::to_string(r) + (r % 2 == 0 ? " a down\n" : " a up\n");
     EXPECT_TRUE(pc::lee_guion(guion, "guion", conf.guion, error)) << error;
     pc::arranca_maquina(conf, &host);
+    pc::entrada_guion teclas(conf.guion);
+    pc::registra_fuente(&teclas);
     uint32_t rutina = pc::registra_rutina(rutina_que_mira);
     pc::escribe_palabra(0, 0x24, uint16_t(rutina));
     pc::escribe_palabra(0, 0x26, uint16_t(rutina >> 16));
