@@ -3,6 +3,7 @@
 // needs. The bus and the clock call the device itself, so a device keeps no state outside it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -50,15 +51,30 @@ void registra_puertos(dispositivo& d, uint16_t primero, uint16_t ultimo, uso_pue
 void registra_evento(dispositivo& d);
 void adelanta_evento(int64_t momento);
 
-// Hands a device to the machine, which keeps it until it stops.
-void guarda_dispositivo(std::unique_ptr<dispositivo> d);
+// Each kind of device has a number of its own, given the first time it is asked for, by
+// which the machine finds its device of that kind at once.
+size_t numera_clase_dispositivo();
+template <typename T>
+size_t clase_dispositivo() {
+    static const size_t n = numera_clase_dispositivo();
+    return n;
+}
+
+// Hands a device of kind `clase` to the machine, which keeps it until it stops.
+void guarda_dispositivo(std::unique_ptr<dispositivo> d, size_t clase);
 // Builds a device on the running machine, which owns it from then on.
 template <typename T, typename... A>
 T& monta(A&&... argumentos) {
     auto d = std::make_unique<T>(std::forward<A>(argumentos)...);
     T& r = *d;
-    guarda_dispositivo(std::move(d));
+    guarda_dispositivo(std::move(d), clase_dispositivo<T>());
     return r;
+}
+// The running machine's device of kind T; std::logic_error when it has none.
+dispositivo& busca_clase(size_t clase);
+template <typename T>
+T& busca_dispositivo() {
+    return static_cast<T&>(busca_clase(clase_dispositivo<T>()));
 }
 // Puts a routine's code address (segment << 16 | offset) in an interrupt vector.
 void pon_vector(uint8_t numero, uint32_t direccion);

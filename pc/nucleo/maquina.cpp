@@ -77,8 +77,23 @@ uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]
 
 uint8_t* datos_bios() { return &actual->memoria[mapa::datos_bios]; }
 
-void guarda_dispositivo(std::unique_ptr<dispositivo> d) {
-    actual->dispositivos.push_back(std::move(d));
+size_t numera_clase_dispositivo() {
+    static size_t clases = 0;
+    return clases++;
+}
+
+void guarda_dispositivo(std::unique_ptr<dispositivo> d, size_t clase) {
+    maquina& m = *actual;
+    if (m.por_clase.size() <= clase) m.por_clase.resize(clase + 1, nullptr);
+    m.por_clase[clase] = d.get();
+    m.dispositivos.push_back(std::move(d));
+}
+
+dispositivo& busca_clase(size_t clase) {
+    maquina& m = la_maquina();
+    if (clase >= m.por_clase.size() || !m.por_clase[clase])
+        throw std::logic_error("the machine has no such device");
+    return *m.por_clase[clase];
 }
 
 void pon_vector(uint8_t numero, uint32_t direccion) {

@@ -93,6 +93,7 @@ struct maquina {
 
     // The devices, and what the bus and the clock know of them.
     std::vector<std::unique_ptr<dispositivo>> dispositivos;
+    std::vector<dispositivo*> por_clase;  // by clase_dispositivo
     struct puertos_dispositivo {
         dispositivo* d;
         uso_puertos uso;
@@ -125,13 +126,6 @@ struct maquina {
 maquina& la_maquina();
 bool hay_maquina();
 
-// The running machine's device of type T; std::logic_error when it has none.
-template <typename T>
-T& busca_dispositivo() {
-    for (auto& d : la_maquina().dispositivos)
-        if (auto* p = dynamic_cast<T*>(d.get())) return *p;
-    throw std::logic_error("the machine has no such device");
-}
 // A fresh machine at time 0: its memory, the program's statics, every vector at an IRET and
 // the BIOS data area's equipment; no device yet.
 void prepara_maquina(const ajustes_maquina& conf, anfitrion* host);
