@@ -322,20 +322,4 @@ estado_altavoz& altavoz() { return busca_dispositivo<estado_altavoz>(); }
 
 const std::vector<int16_t>& vacia_altavoz() { return altavoz().vacia(); }
 
-// The run time's sound and nosound, port by port.
-void sound(unsigned frecuencia) {
-    uint16_t f = uint16_t(frecuencia);
-    if (f <= 18) return;
-    uint16_t divisor = uint16_t(1193181 / f);
-    uint8_t p = lee_puerto(0x61);
-    if (!(p & 3)) {
-        escribe_puerto(0x61, p | 3);
-        escribe_puerto(0x43, 0xB6);
-    }
-    escribe_puerto(0x42, uint8_t(divisor & 0xFF));
-    escribe_puerto(0x42, uint8_t(divisor >> 8));
-}
-
-void nosound() { escribe_puerto(0x61, lee_puerto(0x61) & 0xFC); }
-
 }  // namespace pc

@@ -58,22 +58,4 @@ void avanza(int64_t ns) {
     avanza_hasta(m.ahora + ns);
 }
 
-// The DOS C run time's delay counts the timer's 1193 ticks to the millisecond.
-void delay(unsigned milisegundos) {
-    entra();
-    avanza(int64_t(milisegundos) * 1193 / hz_timer * 1000000000 +
-           int64_t(milisegundos) * 1193 % hz_timer * 1000000000 / hz_timer);
-}
-
-unsigned sleep(unsigned segundos) {
-    entra();
-    avanza(int64_t(segundos) * 1000000000LL);
-    return 0;
-}
-
-void termina(int estado) {
-    entra();
-    throw fin_programa{estado, true};
-}
-
 }  // namespace pc
