@@ -101,9 +101,9 @@ struct maquina {
     std::vector<puertos_dispositivo> puertos;  // [0]: nothing on the bus
     std::vector<uint8_t> dueno_puerto;         // for each of the 65536 ports, its device
     std::vector<dispositivo*> eventos;
-    controlador_interrupciones* pic = nullptr;
-    fuente_cuadro* pantalla = nullptr;
-    fuente_sonido* altavoz = nullptr;
+    controlador_interrupciones* pic = nullptr;  // asked at every call into the machine
+    fuente_cuadro* pantalla = nullptr;          // makes each refresh's picture
+    fuente_sonido* altavoz = nullptr;           // makes the sound of each stretch
     // Something shown may have changed since the last picture: video memory, the BIOS's video
     // data, or a device's state (the DAC, the mode, a cursor).
     bool tocado = true;
@@ -133,7 +133,8 @@ void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
 
-// How a program ends: thrown by termina, by the refresh limit and by closing the window.
+// How a program ends: thrown by termina, by the refresh limit, and by an input source that
+// stops the run (the window closed, a signal).
 struct fin_programa {
     int estado;
     bool del_programa = false;  // the program's own end (termina), not a stop from outside
