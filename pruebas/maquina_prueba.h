@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "pc/configuracion/configuracion.h"
+#include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 
 class MaquinaPrueba : public ::testing::Test {
@@ -10,11 +15,13 @@ class MaquinaPrueba : public ::testing::Test {
     void SetUp() override { arranca(pc::configuracion{}); }
     void TearDown() override { pc::detiene_maquina(); }
 
-    // Starts again with other settings.
+    // Starts again with other settings; their key script, if any, is the machine's input.
     void arranca(pc::configuracion conf) {
         pc::detiene_maquina();
         conf.eco = false;
         pc::arranca_maquina(conf, nullptr);
+        guion_ = std::make_unique<pc::entrada_guion>(conf.guion);
+        pc::registra_fuente(guion_.get());
     }
 
     pc::maquina& m() { return pc::la_maquina(); }
@@ -40,4 +47,7 @@ class MaquinaPrueba : public ::testing::Test {
         ADD_FAILURE() << "the program did not end";
         return -1;
     }
+
+  private:
+    std::unique_ptr<pc::entrada_guion> guion_;
 };

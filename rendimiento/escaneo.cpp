@@ -10,9 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/equipo/equipo.h"
+#include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/ventana/escalado.h"
-#include "pc/hardware/vga.h"
 #include "razones.h"
 
 namespace {
@@ -21,12 +22,11 @@ constexpr size_t bytes_cuadro = 64000;
 
 // A frame with every index in it, in no order the hardware could predict.
 void prepara_maquina() {
-    pc::configuracion conf;
-    conf.sin_ventana = true;
+    pc::ajustes_maquina conf;
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
-    pc::vga_fija_modo(0x13);
-    uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+    pc::vga().fija_modo(0x13);
+    uint8_t* cuadro = &pc::la_maquina().memoria[pc::mapa::video];
     uint32_t x = 2463534242u;
     for (size_t i = 0; i < bytes_cuadro; ++i) {
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;  // xorshift32
@@ -46,7 +46,7 @@ struct ventana {
 
 // The via measured must give what the plain one gives.
 void comprueba_via() {
-    const uint8_t* cuadro = &pc::la_maquina().memoria[0xA0000];
+    const uint8_t* cuadro = &pc::la_maquina().memoria[pc::mapa::video];
     uint32_t tabla[256];
     pc::tabla_argb(pc::vga().dac, tabla);
     const int tamanos[][2] = {{960, 720}, {1920, 1080}};
@@ -72,7 +72,7 @@ void mide_escaneo(benchmark::State& estado) {
     pc::escalador escalador;
     pc::cuadro c;
     for (auto _ : estado) {
-        pc::vga_cuadro(pc::la_maquina().refresco, c);
+        pc::vga().escanea(pc::la_maquina().refresco, c);
         uint32_t tabla[256];
         pc::tabla_argb(c.dac, tabla);
         escalador.escala(c.indices, c.ancho, c.alto, tabla, v.rectangulo(), v.ancho, v.r.ancho,

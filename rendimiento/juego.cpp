@@ -9,6 +9,7 @@
 
 #include "brol1/brol1.h"
 #include "graficos/graficos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 #include "razones.h"
 
@@ -19,7 +20,7 @@ uint8_t teclas[6] = {0, 0, 0, 0, 1, 0};  // Space held: a shot every ten frames
 
 void prepara(const std::filesystem::path& datos) {
     std::filesystem::current_path(datos);
-    pc::configuracion conf;
+    pc::ajustes_maquina conf;
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
     modgraf(19);

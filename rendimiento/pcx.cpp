@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graficos/graficos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 #include "razones.h"
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     std::string dir = std::filesystem::temp_directory_path() / "rendimiento_pcx";
     std::filesystem::create_directories(dir);
     ruido = escribe_ruido(dir);
-    pc::configuracion conf;
+    pc::ajustes_maquina conf;
     conf.eco = false;
     pc::arranca_maquina(conf, nullptr);
 

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "graficos/graficos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/nucleo/maquina.h"
 #include "razones.h"
@@ -26,7 +27,7 @@ class oido final : public pc::anfitrion {
 void corre(benchmark::State& estado, bool escuchado, void (*programa)()) {
     oido o;
     for (auto _ : estado) {
-        pc::configuracion conf;
+        pc::ajustes_maquina conf;
         conf.eco = false;
         pc::arranca_maquina(conf, escuchado ? &o : nullptr);
         programa();

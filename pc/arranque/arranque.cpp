@@ -14,12 +14,16 @@
 #include "pc/configuracion/choques.h"
 #include "pc/configuracion/directorio_datos.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/dos/dos.h"
+#include "pc/entradas/guion.h"
+#include "pc/equipo/equipo.h"
 #include "pc/estados.h"
 #include "pc/fichero_salida.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salida_estandar.h"
+#include "pc/salidas/registro_teclas.h"
 #include "pc/salidas/wav.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
@@ -38,6 +42,14 @@ namespace pc {
 
 namespace {
 
+// A signal ends the run at the next refresh, with 128 and its number as the status.
+class fuente_senales final : public fuente_entradas {
+  public:
+    void entrega(int64_t, receptor_entradas&) override {
+        if (int senal = senal_recibida()) throw fin_programa{128 + senal};
+    }
+};
+
 double segundos_cpu() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -54,6 +66,8 @@ struct ejecucion {
     registro_teclas* registro = nullptr;
     directorio_datos datos;
     std::unique_ptr<anfitrion> host;
+    fuente_senales senales;
+    std::optional<entrada_guion> guion;
     std::chrono::steady_clock::time_point inicio;
     double cpu_inicio = 0;
     int estado = estado_bien;
@@ -173,8 +187,14 @@ void arranca(ejecucion& e) {
     e.inicio = std::chrono::steady_clock::now();
     e.cpu_inicio = segundos_cpu();
     arranca_maquina(e.o.conf, e.host.get());
-    la_maquina().registro = e.registro;
     for (auto& s : e.salidas) registra_sumidero(s.get());
+    // The inputs, in this order at each refresh: a signal stops the run, then the key
+    // script's keys and mouse, then the host's; --record-keys hears what they changed.
+    e.guion.emplace(e.o.conf.guion);
+    registra_fuente(&e.senales);
+    registra_fuente(&*e.guion);
+    if (e.host) registra_fuente(e.host.get());
+    if (e.registro) registra_oyente(e.registro);
     en_curso = &e;
     senales_en_marcha();
 }
@@ -190,7 +210,9 @@ void corre_programa(ejecucion& e, void (*principal)()) {
         fprintf(stderr, "%s: %s\n", e.nombre, ex.what());
         e.estado = estado_excepcion;
     }
-    if (e.estado == estado_error) avisa_fichero_ausente(e.nombre, e.datos);
+    if (e.estado == estado_error)
+        avisa_fichero_ausente(e.nombre, e.datos, dos().fichero_ausente,
+                              e.o.conf.eco && dos().linea_a_medias());
 }
 
 // The screen as the program left it, the sound up to the end of the run, then every output is
@@ -247,8 +269,8 @@ int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()
     if (!crea_anfitrion(e, error)) return rechaza(e, error);
     arranca(e);
     corre_programa(e, principal);
-    bool mensaje =
-        e.del_programa && e.estado != estado_bien && e.o.conf.pantalla_final && vga_muestra_texto();
+    bool mensaje = e.del_programa && e.estado != estado_bien && e.o.conf.pantalla_final &&
+                   vga().muestra_texto();
     termina_salidas(e);
     if (e.o.conf.estadisticas) imprime_estadisticas(e);
     cierra(e, mensaje);
@@ -262,8 +284,7 @@ int ejecuta(int argc, char** argv, const char* nombre, void (*principal)()) {
     int estado = ejecuta_pasos(argc, argv, nombre, principal);
     std::string error;
     if (vacia_salida_estandar(error)) return estado;
-    fprintf(stderr, "%s: %s
-", nombre, error.c_str());
+    fprintf(stderr, "%s: %s\n", nombre, error.c_str());
     return estado == estado_bien ? estado_error : estado;
 }
 

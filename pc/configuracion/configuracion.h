@@ -1,4 +1,4 @@
-// The settings of one machine, as the host options give them.
+// The settings of one run, as the host options give them: the machine's own, and the host's.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 
 #include "pc/entradas/guion.h"
 #include "pc/entradas/teclas.h"
+#include "pc/nucleo/ajustes_maquina.h"
 
 namespace pc {
 
@@ -43,22 +44,15 @@ mapa_mando mando_usual();
 
 constexpr int max_escala = 16;
 
-struct configuracion {
+struct configuracion : ajustes_maquina {
     bool sin_ventana = false;
-    std::string datos;              // directory to run in; empty: stay where we are
-    guion_teclas guion;             // the key script, read as the run goes
-    bool raton = true;              // a mouse driver is installed
-    int64_t max_refrescos = -1;     // stop after this many refreshes; -1: never
-    std::string captura;            // directory for captured refreshes; empty: none
-    std::string grabacion;          // an animated GIF of the refreshes; empty: none
-    std::string wav;                // the speaker's sound as a WAV file; empty: none
-    bool registra_altavoz = false;  // keep the accesses to the speaker's ports
+    std::string datos;      // directory to run in; empty: stay where we are
+    guion_teclas guion;     // the key script, read as the run goes
+    std::string captura;    // directory for captured refreshes; empty: none
+    std::string grabacion;  // an animated GIF of the refreshes; empty: none
+    std::string wav;        // the speaker's sound as a WAV file; empty: none
     int64_t captura_desde = 0;
     int64_t captura_hasta = std::numeric_limits<int64_t>::max();
-    uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free
-    uint32_t xms_kb = 16384;
-    uint32_t xms_handles = 32;
-    bool xms = true;
     std::string registro_teclas;  // --record-keys: the keys and mouse that reach the machine
     // The window's settings, which the settings file keeps too.
     int escala = 3;
@@ -72,8 +66,6 @@ struct configuracion {
     // Host keys, by their place, that give another PC key (null: none), in the order given.
     std::vector<std::pair<const tecla_pc*, const tecla_pc*>> mapa_teclas;
     bool estadisticas = false;
-    std::string titulo = "brol";
-    bool eco = true;  // printed text also goes to standard output, as UTF-8
 };
 
 // Largest far heap: conventional memory ends at A000:0000, and below the heap lie the vector

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pc/nucleo/maquina.h"
-
 namespace pc {
 
 namespace {
@@ -61,9 +59,9 @@ bool entra_en_datos(directorio_datos& d, std::string& error) {
     return true;
 }
 
-void avisa_fichero_ausente(const char* programa, const directorio_datos& d) {
-    const maquina& m = la_maquina();
-    if (m.fichero_ausente.empty()) return;
+void avisa_fichero_ausente(const char* programa, const directorio_datos& d,
+                           const std::string& fichero, bool linea_a_medias) {
+    if (fichero.empty()) return;
     static const char* const de_donde[] = {
         "the one --data names", "the one BROL_DATOS names", "the one that came with the program",
         "the current one, as no data directory came with the program"};
@@ -71,12 +69,11 @@ void avisa_fichero_ausente(const char* programa, const directorio_datos& d) {
     const char* dir = getcwd(actual, sizeof actual) ? actual : ".";
     // The program's last words may not end their line: on a terminal, where both outputs
     // meet, the hint begins a line of its own.
-    bool a_medias =
-        m.conf.eco && !m.salida.empty() && m.salida.back() != '\n' && isatty(1) && isatty(2);
+    bool a_medias = linea_a_medias && isatty(1) && isatty(2);
     fprintf(stderr,
             "%s%s: %s is not in %s, the data directory (%s); name the directory that has the "
             "program's files with --data DIR\n",
-            a_medias ? "\n" : "", programa, m.fichero_ausente.c_str(), dir, de_donde[d.de]);
+            a_medias ? "\n" : "", programa, fichero.c_str(), dir, de_donde[d.de]);
 }
 
 }  // namespace pc

@@ -21,6 +21,10 @@ T& en(opciones& o, T configuracion::*campo) {
     return o.conf.*campo;
 }
 template <class T>
+T& en(opciones& o, T ajustes_maquina::*campo) {
+    return o.conf.*campo;
+}
+template <class T>
 T& en(opciones& o, T opciones::*campo) {
     return o.*campo;
 }
@@ -28,6 +32,10 @@ T& en(opciones& o, T opciones::*campo) {
 // Whether a field is one of the machine's settings, which the settings file may keep.
 template <class T>
 constexpr bool en_configuracion(T configuracion::*) {
+    return true;
+}
+template <class T>
+constexpr bool en_configuracion(T ajustes_maquina::*) {
     return true;
 }
 template <class T>

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
-
-estado_raton* raton_actual = nullptr;
 
 namespace {
 
@@ -26,13 +24,12 @@ constexpr uint16_t flecha[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
 
 void reinicia(estado_raton& r) {
     r.x = 320, r.y = 100;
-    r.visible = -1;
+    r.contador_cursor = -1;
     std::copy(flecha, flecha + 32, r.forma);
     r.punta_x = r.punta_y = 0;
 }
 
-void servicio(registros& regs) {
-    estado_raton& r = raton();
+void int33(estado_raton& r, registros& regs) {
     if (regs.ax != 3) vga_toca();  // all but the position read may change the cursor shown
     switch (regs.ax) {
         case 0:
@@ -41,9 +38,9 @@ void servicio(registros& regs) {
             regs.bx = 2;       // buttons
             break;
         case 1:
-            if (r.visible < 0) ++r.visible;
+            if (r.contador_cursor < 0) ++r.contador_cursor;
             break;
-        case 2: --r.visible; break;
+        case 2: --r.contador_cursor; break;
         case 3:
             regs.bx = r.botones;
             regs.cx = uint16_t(r.x);
@@ -66,43 +63,42 @@ void servicio(registros& regs) {
 
 }  // namespace
 
-void instala_raton() {
-    reinicia(*(raton_actual = monta<estado_raton>()));
-    uint32_t dir = registra_servicio(seg_driver, dir_servicio, servicio);
+estado_raton::estado_raton(estado_vga& vga) {
+    reinicia(*this);
+    uint32_t dir =
+        registra_servicio(seg_driver, dir_servicio, [this](registros& r) { int33(*this, r); });
     if (la_maquina().conf.raton) pon_vector(0x33, dir);
+    vga.cursor = this;
 }
 
-void raton_mueve(int x, int y) {
-    estado_raton& r = raton();
-    x = std::clamp(x, 0, 639), y = std::clamp(y, 0, 199);
-    if ((x != r.x || y != r.y) && cursor_visible()) vga_toca();
-    r.x = x, r.y = y;
+void estado_raton::mueve(int nueva_x, int nueva_y) {
+    nueva_x = std::clamp(nueva_x, 0, 639), nueva_y = std::clamp(nueva_y, 0, 199);
+    if ((nueva_x != x || nueva_y != y) && visible()) vga_toca();
+    x = nueva_x, y = nueva_y;
 }
 
-void raton_boton(int boton, bool pulsado) {
-    estado_raton& r = raton();
-    uint16_t bit = uint16_t(1u << boton);
-    r.botones = pulsado ? uint16_t(r.botones | bit) : uint16_t(r.botones & ~bit);
+void estado_raton::boton(int cual, bool pulsado) {
+    uint16_t bit = uint16_t(1u << cual);
+    botones = pulsado ? uint16_t(botones | bit) : uint16_t(botones & ~bit);
 }
 
-bool cursor_visible() { return la_maquina().conf.raton && raton().visible >= 0; }
+bool estado_raton::visible() const { return la_maquina().conf.raton && contador_cursor >= 0; }
 
 // The cursor over a picture of DAC indices: where the screen mask is 0 the pixel takes the
 // cursor mask's colour (15 or 0); where it is 1 a cursor bit inverts the pixel.
-void dibuja_cursor(uint8_t* indices, int ancho, int alto) {
-    const estado_raton& r = raton();
-    if (!cursor_visible()) return;
+void estado_raton::dibuja(uint8_t* indices, int ancho, int alto) const {
+    if (!visible()) return;
     int escala = ancho / 320;  // text screens are drawn at twice the size
-    int px = r.x * ancho / 640 - r.punta_x * escala, py = r.y * alto / 200 - r.punta_y * escala;
+    int px = x * ancho / 640 - punta_x * escala, py = y * alto / 200 - punta_y * escala;
     for (int j = 0; j < 16 * escala; ++j) {
-        int y = py + j;
-        if (y < 0 || y >= alto) continue;
-        uint16_t pantalla = r.forma[j / escala], cursor = r.forma[16 + j / escala];
+        int fila = py + j;
+        if (fila < 0 || fila >= alto) continue;
+        uint16_t pantalla = forma[j / escala], cursor = forma[16 + j / escala];
         for (int i = 0; i < 16 * escala; ++i) {
-            int x = px + i;
-            if (x < 0 || x >= ancho) continue;
+            int col = px + i;
+            if (col < 0 || col >= ancho) continue;
             uint16_t bit = uint16_t(0x8000 >> (i / escala));
-            uint8_t& p = indices[size_t(y) * size_t(ancho) + size_t(x)];
+            uint8_t& p = indices[size_t(fila) * size_t(ancho) + size_t(col)];
             if (!(pantalla & bit))
                 p = (cursor & bit) ? 15 : 0;
             else if (cursor & bit)
@@ -110,5 +106,7 @@ void dibuja_cursor(uint8_t* indices, int ancho, int alto) {
         }
     }
 }
+
+estado_raton& raton() { return busca_dispositivo<estado_raton>(); }
 
 }  // namespace pc

@@ -4,12 +4,10 @@
 
 #include <cstring>
 
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
-
-estado_xms* xms_actual = nullptr;
 
 namespace {
 
@@ -45,7 +43,7 @@ uint32_t kb_libres(const estado_xms& x) {
 uint8_t* lado(estado_xms& x, uint16_t handle, uint32_t desplazamiento, uint32_t largo) {
     if (handle == 0) {
         uint32_t dir = lineal(uint16_t(desplazamiento >> 16), uint16_t(desplazamiento));
-        if (uint64_t(dir) + largo > 0x100000) return nullptr;
+        if (uint64_t(dir) + largo > mapa::fin_real) return nullptr;
         return la_maquina().memoria.data() + dir;
     }
     auto it = x.bloques.find(handle);
@@ -54,8 +52,7 @@ uint8_t* lado(estado_xms& x, uint16_t handle, uint32_t desplazamiento, uint32_t 
     return it->second.data() + desplazamiento;
 }
 
-void mueve(registros& r) {
-    estado_xms& x = xms();
+void mueve(estado_xms& x, registros& r) {
     const uint8_t* e = &la_maquina().memoria[lineal(r.ds, r.si)];
     uint32_t largo, soffset, doffset;
     uint16_t shandle, dhandle;
@@ -77,8 +74,7 @@ void mueve(registros& r) {
     r.ax = 1;
 }
 
-void entrada(registros& r) {
-    estado_xms& x = xms();
+void entrada(estado_xms& x, registros& r) {
     switch (r.ah()) {
         case 0x00:  // version: XMS 2.0
             r.ax = 0x0200;
@@ -103,14 +99,14 @@ void entrada(registros& r) {
             if (!x.bloques.erase(r.dx)) return falla(r, handle_malo);
             r.ax = 1;
             return;
-        case 0x0B: return mueve(r);
+        case 0x0B: return mueve(x, r);
         default: return falla(r, 0x80);  // function not implemented
     }
 }
 
 // INT 2Fh, function 43h: is a driver there, and where is its entry point.
-void multiplex(registros& r) {
-    if (r.ah() != 0x43 || !xms().presente) return;
+void multiplex(const estado_xms& x, registros& r) {
+    if (r.ah() != 0x43 || !x.presente) return;
     if (r.al() == 0x00) {
         r.pon_al(0x80);
     } else if (r.al() == 0x10) {
@@ -121,14 +117,16 @@ void multiplex(registros& r) {
 
 }  // namespace
 
-void instala_xms() {
-    const configuracion& c = la_maquina().conf;
-    estado_xms& x = *(xms_actual = monta<estado_xms>());
-    x.presente = c.xms;
-    x.total_kb = c.xms_kb;
-    x.handles = c.xms_handles;
-    registra_servicio(seg_driver, dir_entrada, entrada);
-    pon_vector(0x2F, registra_servicio(seg_driver, dir_multiplex, multiplex));
+estado_xms::estado_xms() {
+    const ajustes_maquina& c = la_maquina().conf;
+    presente = c.xms;
+    total_kb = c.xms_kb;
+    handles = c.xms_handles;
+    registra_servicio(seg_driver, dir_entrada, [this](registros& r) { entrada(*this, r); });
+    pon_vector(0x2F, registra_servicio(seg_driver, dir_multiplex,
+                                       [this](registros& r) { multiplex(*this, r); }));
 }
+
+estado_xms& xms() { return busca_dispositivo<estado_xms>(); }
 
 }  // namespace pc

@@ -10,17 +10,17 @@
 
 namespace pc {
 
-struct estado_xms : dispositivo {
+// Installs the driver (or not, as the settings say) and takes INT 2Fh.
+struct estado_xms final : dispositivo {
+    estado_xms();
+    const char* nombre() const override { return "the XMS driver"; }
+
     bool presente = false;
     uint32_t total_kb = 0;
     uint32_t handles = 0;
     std::map<uint16_t, std::vector<uint8_t>> bloques;  // by handle, outside the address space
 };
 
-extern estado_xms* xms_actual;
-inline estado_xms& xms() { return *xms_actual; }
-
-// Installs the driver (or not, as the settings say) and takes INT 2Fh.
-void instala_xms();
+estado_xms& xms();
 
 }  // namespace pc

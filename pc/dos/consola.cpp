@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "pc/bios/bios_video.h"
 #include "pc/cp437.h"
+#include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salida_estandar.h"
@@ -72,13 +74,14 @@ void imprime(const char* formato, ...) {
         texto.resize(size_t(n));
     }
     maquina& m = la_maquina();
+    const estado_vga& v = vga();
     for (char c : texto) {
         avanza(coste_llamada_dos);
         // The run time writes stdout in text mode: a line break goes out as CR LF.
-        if (c == '\n') bios_escribe_caracter('\r');
-        bios_escribe_caracter(uint8_t(c));
+        if (c == '\n') bios_escribe_caracter(v, '\r');
+        bios_escribe_caracter(v, uint8_t(c));
     }
-    m.salida += texto;
+    dos().salida += texto;
     if (m.conf.eco) escribe_utf8(texto.data(), texto.size());
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/dos/dos.h"
 #include "pc/fichero_regular.h"
 #include "pc/nucleo/maquina.h"
 
@@ -53,14 +54,15 @@ fichero* abre_fichero(const char* nombre) {
     FILE* f = abre_regular(nombre);
     if (!f && *nombre) f = abre_sin_mayusculas(nombre);
     // The host names the file when the program stops for want of it.
-    la_maquina().fichero_ausente = f ? "" : nombre;
+    sistema_dos& d = dos();
+    d.fichero_ausente = f ? "" : nombre;
     if (!f) return nullptr;
     setvbuf(f, nullptr, _IONBF, 0);  // the stream's buffer is the only one
     auto nuevo = std::make_unique<fichero_abierto>();
     nuevo->f = f;
     nuevo->pos = nuevo->fin = nullptr;
     fichero* p = nuevo.get();
-    la_maquina().ficheros.push_back(std::move(nuevo));
+    d.ficheros.push_back(std::move(nuevo));
     return p;
 }
 
@@ -90,7 +92,7 @@ int situa_fichero(fichero* f, long posicion) {
 
 int cierra_fichero(fichero* f) {
     entra();
-    auto& lista = la_maquina().ficheros;
+    auto& lista = dos().ficheros;
     for (auto it = lista.begin(); it != lista.end(); ++it) {
         if (it->get() == f) {
             int r = fclose((*it)->f);
@@ -101,10 +103,11 @@ int cierra_fichero(fichero* f) {
     return -1;
 }
 
-// At exit the run time closes whatever the program left open.
-void cierra_ficheros() {
-    for (auto& a : la_maquina().ficheros) fclose(a->f);
-    la_maquina().ficheros.clear();
+void sistema_dos::cierra_ficheros() {
+    for (auto& a : ficheros) fclose(a->f);
+    ficheros.clear();
 }
+
+sistema_dos& dos() { return busca_dispositivo<sistema_dos>(); }
 
 }  // namespace pc

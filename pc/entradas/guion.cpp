@@ -43,7 +43,7 @@ std::string cita(std::string_view s) {
 
 }  // namespace
 
-linea_guion lee_linea_guion(std::string_view linea, evento_guion& e, std::string& error) {
+linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::string& error) {
     linea = linea.substr(0, linea.find('#'));
     // Refresh, key, action (or x), y, and one more to say what is too much.
     std::string_view campos[5];
@@ -64,14 +64,14 @@ linea_guion lee_linea_guion(std::string_view linea, evento_guion& e, std::string
     std::string_view refresco = campos[0], tecla = campos[1], accion = campos[2];
     if (!cifras(refresco) || refresco.size() > 15)
         return falla(cita(refresco) + " is not a refresh number");
-    e = evento_guion{};
+    e = evento_entrada{};
     e.refresco = numero(refresco);
     if (tecla == "mouse") {
         std::string_view y = campos[3];
         if (n < 4 || !cifras(accion) || !cifras(y) || accion.size() > 4 || y.size() > 4)
             return falla("expected 'REFRESH mouse X Y', got " + cita(linea));
         if (n > 4) return falla("unexpected " + cita(campos[4]) + " after the position");
-        e.tipo = evento_guion::movimiento;
+        e.tipo = evento_entrada::movimiento;
         e.x = int(numero(accion));
         e.y = int(numero(y));
         if (e.x > 639 || e.y > 199)
@@ -86,7 +86,7 @@ linea_guion lee_linea_guion(std::string_view linea, evento_guion& e, std::string
         return falla("the action must be 'down' or 'up', not " + cita(accion));
     static constexpr std::string_view botones[] = {"lbutton", "rbutton", "mbutton"};
     if (auto b = std::find(std::begin(botones), std::end(botones), tecla); b != std::end(botones)) {
-        e.tipo = evento_guion::boton;
+        e.tipo = evento_entrada::boton;
         e.codigo = uint8_t(b - std::begin(botones));
         return linea_guion::evento;
     }

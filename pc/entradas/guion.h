@@ -9,22 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-namespace pc {
+#include "pc/nucleo/entradas.h"
 
-// One line's event: at display refresh `refresco`, a key (`codigo` in scan code set 1,
-// `extendida` when it comes after 0xE0) or a mouse button (`codigo` 0 left, 1 right, 2 middle)
-// goes down or up, or the mouse moves to (x, y).
-struct evento_guion {
-    enum clase : uint8_t { tecla, boton, movimiento };
-    clase tipo = tecla;
-    int64_t refresco = 0;
-    uint8_t codigo = 0;
-    bool extendida = false;
-    bool pulsada = false;
-    int x = 0, y = 0;
-};
+namespace pc {
 
 constexpr size_t max_linea_guion = 4096;  // bytes before the end of the line
 // A script that cannot be read twice (a pipe, a device) is kept whole, up to this.
@@ -35,7 +25,7 @@ constexpr size_t max_tramos_guion = 256;
 // Parses one line without its '\n'; on `mala`, `error` says what is wrong, quoting at most
 // 80 bytes of the line.
 enum class linea_guion { vacia, evento, mala };
-linea_guion lee_linea_guion(std::string_view linea, evento_guion& e, std::string& error);
+linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::string& error);
 
 // Where a script's bytes are: a regular file, read at any place; or the whole text, kept in
 // memory (a test's, or what a pipe or device gave, read once as the check asks for it).
@@ -104,17 +94,29 @@ class lector_guion {
     explicit lector_guion(const guion_teclas& g);
     // The next key event (or mouse event) at refresh `hasta` or before; false if none is due.
     // A line that no longer parses (the file changed since its check) throws runtime_error.
-    bool siguiente(bool de_raton, int64_t hasta, evento_guion& e);
+    bool siguiente(bool de_raton, int64_t hasta, evento_entrada& e);
 
   private:
     struct cursor {
         lector_lineas lineas;
         bool hay = false;  // `e` is its next event
-        evento_guion e;
+        evento_entrada e;
     };
     void avanza(cursor& c, bool de_raton);
     std::shared_ptr<fuente_guion> fuente_;
     std::vector<cursor> cursores_[2];  // keys, mouse: one a run
+};
+
+// A key script as an input of the machine: at each refresh, its keys due by then, then its
+// mouse. The script is opened at the first refresh.
+class entrada_guion final : public fuente_entradas {
+  public:
+    explicit entrada_guion(guion_teclas g) : guion_(std::move(g)) {}
+    void entrega(int64_t k, receptor_entradas& r) override;
+
+  private:
+    guion_teclas guion_;
+    std::unique_ptr<lector_guion> lector_;
 };
 
 }  // namespace pc

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "pc/entradas/guion.h"
-#include "pc/nucleo/maquina.h"
 
 namespace pc {
 
@@ -30,7 +29,7 @@ bool prepara_guion(std::shared_ptr<fuente_guion> fuente, guion_teclas& g, std::s
         auto r = lineas.siguiente(linea, error);
         if (r == lector_lineas::fallo) return false;
         if (r == lector_lineas::fin) break;
-        evento_guion e;
+        evento_entrada e;
         std::string que;
         switch (lee_linea_guion(linea, e, que)) {
             case linea_guion::vacia: continue;
@@ -88,12 +87,14 @@ void lector_guion::avanza(cursor& c, bool de_raton) {
             case linea_guion::mala:
                 throw std::runtime_error(en_linea(*fuente_, c.lineas.numero(),
                                                   que + " (the script changed during the run)"));
-            case linea_guion::evento: c.hay = (c.e.tipo != evento_guion::tecla) == de_raton; break;
+            case linea_guion::evento:
+                c.hay = (c.e.tipo != evento_entrada::tecla) == de_raton;
+                break;
         }
     }
 }
 
-bool lector_guion::siguiente(bool de_raton, int64_t hasta, evento_guion& e) {
+bool lector_guion::siguiente(bool de_raton, int64_t hasta, evento_entrada& e) {
     // The earliest due; at one refresh, the first run's, which comes first in the file.
     cursor* primero = nullptr;
     for (cursor& c : cursores_[de_raton])
@@ -105,18 +106,12 @@ bool lector_guion::siguiente(bool de_raton, int64_t hasta, evento_guion& e) {
     return true;
 }
 
-void entrega_guion(int64_t refresco) {
-    maquina& m = la_maquina();
-    if (!m.conf.guion.fuente) return;
-    if (!m.guion) m.guion = std::make_unique<lector_guion>(m.conf.guion);
-    evento_guion e;
-    while (m.guion->siguiente(false, refresco, e)) recibe_tecla(e.codigo, e.extendida, e.pulsada);
-    while (m.guion->siguiente(true, refresco, e)) {
-        if (e.tipo == evento_guion::movimiento)
-            recibe_raton(e.x, e.y);
-        else
-            recibe_boton(e.codigo, e.pulsada);
-    }
+void entrada_guion::entrega(int64_t k, receptor_entradas& r) {
+    if (!guion_.fuente) return;
+    if (!lector_) lector_ = std::make_unique<lector_guion>(guion_);
+    evento_entrada e;
+    while (lector_->siguiente(false, k, e)) r.recibe(e);
+    while (lector_->siguiente(true, k, e)) r.recibe(e);
 }
 
 }  // namespace pc

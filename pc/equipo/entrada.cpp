@@ -1,46 +1,42 @@
-// The keys and the mouse reaching the machine, from the key script or the host: each goes to
-// its device, and what changes the device's state is written down for --record-keys.
-#include "pc/nucleo/maquina.h"
-#include "pc/controladores/raton.h"
-#include "pc/hardware/teclado.h"
+// The keys and the mouse reaching the machine, from any input source: each goes to its
+// device, and what changes the device's state is told to the listeners.
+#include "pc/equipo/entrada.h"
 
 namespace pc {
 
-namespace {
-
-void anota(evento_guion e) {
-    maquina& m = la_maquina();
-    e.refresco = m.refresco;
-    if (m.registro) m.registro->anota(e);
+entradas_equipo::entradas_equipo(estado_teclado& t, estado_raton& r) : teclado(t), raton(r) {
+    pon_receptor(this);
 }
 
-}  // namespace
-
-void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada) {
-    codigo &= 0x7F;
-    bool antes = teclado().pulsadas[extendida][codigo];
-    teclado_recibe(codigo, extendida, pulsada);
-    if (antes != pulsada)
-        anota({.tipo = evento_guion::tecla,
-               .codigo = codigo,
-               .extendida = extendida,
-               .pulsada = pulsada});
-}
-
-void recibe_raton(int x, int y) {
-    estado_raton& r = raton();
-    int antes_x = r.x, antes_y = r.y;
-    raton_mueve(x, y);
-    if (r.x != antes_x || r.y != antes_y)
-        anota({.tipo = evento_guion::movimiento, .x = r.x, .y = r.y});
-}
-
-void recibe_boton(int boton, bool pulsado) {
-    estado_raton& r = raton();
-    bool antes = r.botones & (1u << boton);
-    raton_boton(boton, pulsado);
-    if (antes != pulsado)
-        anota({.tipo = evento_guion::boton, .codigo = uint8_t(boton), .pulsada = pulsado});
+void entradas_equipo::recibe(const evento_entrada& e) {
+    switch (e.tipo) {
+        case evento_entrada::tecla: {
+            uint8_t codigo = e.codigo & 0x7F;
+            bool antes = teclado.pulsadas[e.extendida][codigo];
+            teclado.recibe(codigo, e.extendida, e.pulsada);
+            if (antes != e.pulsada)
+                anota_entrada({.tipo = evento_entrada::tecla,
+                               .codigo = codigo,
+                               .extendida = e.extendida,
+                               .pulsada = e.pulsada});
+            break;
+        }
+        case evento_entrada::movimiento: {
+            int antes_x = raton.x, antes_y = raton.y;
+            raton.mueve(e.x, e.y);
+            if (raton.x != antes_x || raton.y != antes_y)
+                anota_entrada({.tipo = evento_entrada::movimiento, .x = raton.x, .y = raton.y});
+            break;
+        }
+        case evento_entrada::boton: {
+            bool antes = raton.botones & (1u << e.codigo);
+            raton.boton(e.codigo, e.pulsada);
+            if (antes != e.pulsada)
+                anota_entrada(
+                    {.tipo = evento_entrada::boton, .codigo = e.codigo, .pulsada = e.pulsada});
+            break;
+        }
+    }
 }
 
 }  // namespace pc

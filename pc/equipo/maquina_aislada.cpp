@@ -1,14 +1,15 @@
 // A machine for tools: headless, silent, and ended with the object.
 #include "pc/arranque.h"
+#include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
 
 maquina_aislada::maquina_aislada() {
-    configuracion conf;
-    conf.sin_ventana = true;
-    conf.eco = false;
-    arranca_maquina(conf, nullptr);
+    ajustes_maquina ajustes;
+    ajustes.eco = false;
+    arranca_maquina(ajustes, nullptr);
 }
 
 maquina_aislada::~maquina_aislada() { detiene_maquina(); }
@@ -18,7 +19,7 @@ bool maquina_aislada::ejecuta(const std::function<void()>& f, std::string& salid
         f();
         return true;
     } catch (const fin_programa&) {
-        salida = la_maquina().salida;
+        salida = dos().salida;
         return false;
     }
 }

@@ -18,8 +18,6 @@
 
 namespace pc {
 
-estado_altavoz* altavoz_actual = nullptr;
-
 namespace {
 
 constexpr int64_t amplitud = 8000;
@@ -219,8 +217,7 @@ void aplica(sintesis_altavoz& s, const cambio_altavoz& c, int64_t tick) {
 }
 
 // Sums the steps into the samples before `hasta`.
-void entrega(int64_t hasta) {
-    sintesis_altavoz& s = altavoz().sintesis;
+void entrega(sintesis_altavoz& s, int64_t hasta) {
     if (hasta <= s.base) return;
     size_t n = size_t(hasta - s.base);
     if (s.diferencias.size() < n) s.diferencias.resize(n, 0);
@@ -234,9 +231,8 @@ void entrega(int64_t hasta) {
     s.base = hasta;
 }
 
-const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
+const std::vector<int16_t>& sintetiza(estado_altavoz& a, int64_t momento, bool al_final) {
     maquina& m = la_maquina();
-    estado_altavoz& a = altavoz();
     sintesis_altavoz& s = a.sintesis;
     s.muestras.clear();
     if (!m.oido) {  // nobody listens
@@ -254,23 +250,26 @@ const std::vector<int16_t>& sintetiza(int64_t momento, bool al_final) {
     s.fin_media = 0;
     // An edge still to come falls at `tick` or later and reaches back semiancho - 1 samples;
     // at the end there are none to come.
-    entrega(al_final ? muestra_de(momento) : posicion(tick) / fases - semiancho + 1);
+    entrega(s, al_final ? muestra_de(momento) : posicion(tick) / fases - semiancho + 1);
     return s.muestras;
 }
 
-void anota(maquina& m, uint16_t puerto, uint8_t valor, bool escritura) {
-    if (m.conf.registra_altavoz) altavoz().registro.push_back({m.ahora, puerto, valor, escritura});
+void anota(estado_altavoz& a, maquina& m, uint16_t puerto, uint8_t valor, bool escritura) {
+    if (m.conf.registra_altavoz) a.registro.push_back({m.ahora, puerto, valor, escritura});
 }
 
 }  // namespace
 
-namespace {
+estado_altavoz::estado_altavoz() {
+    registra_puertos(*this, 0x40, 0x43, {.lectura = false});  // the counts are not read back
+    la_maquina().altavoz = this;
+}
 
-void escribe(uint16_t puerto, uint8_t valor) {
+void estado_altavoz::escribe(uint16_t puerto, uint8_t valor) {
     maquina& m = la_maquina();
-    estado_altavoz& a = altavoz();
+    estado_altavoz& a = *this;
     if (puerto == 0x43) {
-        anota(m, puerto, valor, true);
+        anota(a, m, puerto, valor, true);
         // Channel 2's mode; a latch command (access 0) is only for reading the count back.
         if ((valor >> 6) != 2 || !(valor & 0x30)) return;
         a.acceso = (valor >> 4) & 3;
@@ -280,7 +279,7 @@ void escribe(uint16_t puerto, uint8_t valor) {
         return;
     }
     if (puerto != 0x42) return;  // channels 0 and 1 drive nothing here
-    anota(m, puerto, valor, true);
+    anota(a, m, puerto, valor, true);
     uint32_t cuenta;
     if (a.acceso == 3 && !a.falta_alto) {
         a.bajo = valor;
@@ -297,45 +296,30 @@ void escribe(uint16_t puerto, uint8_t valor) {
     a.cambios.push_back({m.ahora, cambio_altavoz::cuenta, a.divisor});
 }
 
-}  // namespace
-
-void instala_altavoz() {
-    altavoz_actual = monta<estado_altavoz>();
-    registra_puertos(0x40, 0x43, nullptr, escribe);  // the counts are not read back
-}
-
-void altavoz_pon_puerta(uint8_t valor) {
+void estado_altavoz::pon_puerta(uint8_t valor) {
     maquina& m = la_maquina();
-    anota(m, 0x61, valor, true);
-    uint8_t bits = valor & 3;
-    if (bits == altavoz().bits) return;
-    altavoz().bits = bits;
-    altavoz().cambios.push_back({m.ahora, cambio_altavoz::bits, bits});
+    anota(*this, m, 0x61, valor, true);
+    uint8_t b = valor & 3;
+    if (b == bits) return;
+    bits = b;
+    cambios.push_back({m.ahora, cambio_altavoz::bits, b});
 }
 
-uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor) {
-    anota(la_maquina(), puerto, valor, false);
+uint8_t estado_altavoz::anota_lectura(uint16_t puerto, uint8_t valor) {
+    anota(*this, la_maquina(), puerto, valor, false);
     return valor;
 }
 
-const std::vector<int16_t>& sintetiza_altavoz(int64_t momento) { return sintetiza(momento, false); }
-
-const std::vector<int16_t>& vacia_altavoz() { return sintetiza(la_maquina().ahora, true); }
-
-// The run time's sound and nosound, port by port.
-void sound(unsigned frecuencia) {
-    uint16_t f = uint16_t(frecuencia);
-    if (f <= 18) return;
-    uint16_t divisor = uint16_t(1193181 / f);
-    uint8_t p = lee_puerto(0x61);
-    if (!(p & 3)) {
-        escribe_puerto(0x61, p | 3);
-        escribe_puerto(0x43, 0xB6);
-    }
-    escribe_puerto(0x42, uint8_t(divisor & 0xFF));
-    escribe_puerto(0x42, uint8_t(divisor >> 8));
+const std::vector<int16_t>& estado_altavoz::sintetiza(int64_t momento) {
+    return pc::sintetiza(*this, momento, false);
 }
 
-void nosound() { escribe_puerto(0x61, lee_puerto(0x61) & 0xFC); }
+const std::vector<int16_t>& estado_altavoz::vacia() {
+    return pc::sintetiza(*this, la_maquina().ahora, true);
+}
+
+estado_altavoz& altavoz() { return busca_dispositivo<estado_altavoz>(); }
+
+const std::vector<int16_t>& vacia_altavoz() { return altavoz().vacia(); }
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/nucleo/dispositivo.h"
+#include "pc/nucleo/fuentes.h"
 
 namespace pc {
 
@@ -47,7 +48,18 @@ struct sintesis_altavoz {
     std::vector<int16_t> muestras;  // one delivery
 };
 
-struct estado_altavoz : dispositivo {
+struct estado_altavoz final : dispositivo, fuente_sonido {
+    estado_altavoz();
+    const char* nombre() const override { return "the timer"; }
+    void escribe(uint16_t puerto, uint8_t valor) override;
+    // Bits 0 and 1 of port 0x61: the timer's gate and the speaker's enable.
+    void pon_puerta(uint8_t valor);
+    uint8_t anota_lectura(uint16_t puerto, uint8_t valor);  // gives valor back
+    // The samples up to `momento`, made from the changes since the last call; at the end of
+    // the run, vacia gives the rest, up to the clock. Both are valid until the next call.
+    const std::vector<int16_t>& sintetiza(int64_t momento) override;
+    const std::vector<int16_t>& vacia();
+
     uint8_t modo = 3;
     uint8_t acceso = 3;       // 1 low byte, 2 high byte, 3 low then high
     bool falta_alto = false;  // a low byte is in; the high one comes next
@@ -59,17 +71,10 @@ struct estado_altavoz : dispositivo {
     sintesis_altavoz sintesis;
 };
 
-extern estado_altavoz* altavoz_actual;
-inline estado_altavoz& altavoz() { return *altavoz_actual; }
+estado_altavoz& altavoz();
 
 constexpr int muestras_por_segundo = 48000;
-void instala_altavoz();
-// Bits 0 and 1 of port 0x61: the timer's gate and the speaker's enable.
-void altavoz_pon_puerta(uint8_t valor);
-uint8_t altavoz_anota_lectura(uint16_t puerto, uint8_t valor);  // gives valor back
-// The samples up to `momento`, made from the changes since the last call; at the end of the
-// run, vacia_altavoz gives the rest, up to the clock. Both are valid until the next call.
-const std::vector<int16_t>& sintetiza_altavoz(int64_t momento);
+// The running machine's speaker: the rest of its sound, up to the clock.
 const std::vector<int16_t>& vacia_altavoz();
 
 }  // namespace pc

@@ -3,35 +3,37 @@
 #include "pc/hardware/pic.h"
 
 #include "pc/nucleo/maquina.h"
-#include "pc/hardware/teclado.h"
 
 namespace pc {
 
-estado_pic* pic_actual = nullptr;
+estado_pic::estado_pic() {
+    registra_puertos(*this, 0x20, 0x21);
+    la_maquina().pic = this;
+}
 
-namespace {
-
-void escribe(uint16_t puerto, uint8_t valor) {
-    estado_pic& p = pic();
+void estado_pic::escribe(uint16_t puerto, uint8_t valor) {
     if (puerto == 0x20) {
-        if (valor == 0x20 && p.en_servicio) {  // non-specific EOI: the highest in service
-            p.en_servicio &= uint8_t(p.en_servicio - 1);
-            teclado_carga();  // the controller may pass on the keyboard's next byte now
+        if (valor == 0x20 && en_servicio) {  // non-specific EOI: the highest in service
+            en_servicio &= uint8_t(en_servicio - 1);
+            if (tras_fin) tras_fin();
         }
     } else {
-        p.mascara = valor;
+        mascara = valor;
     }
 }
 
-uint8_t lee(uint16_t puerto) { return puerto == 0x21 ? pic().mascara : pic().pedidas; }
+uint8_t estado_pic::lee(uint16_t puerto) { return puerto == 0x21 ? mascara : pedidas; }
 
-}  // namespace
-
-void instala_pic() {
-    pic_actual = monta<estado_pic>();
-    registra_puertos(0x20, 0x21, lee, escribe);
+// Interrupts 8 to 15 are the lines 0 to 7, as the BIOS programs the controller.
+int estado_pic::reconoce() {
+    uint8_t listas = pedidas & ~mascara;
+    if (!listas || en_servicio) return -1;
+    int irq = __builtin_ctz(listas);
+    pedidas &= uint8_t(~(1u << irq));
+    en_servicio |= uint8_t(1u << irq);
+    return 8 + irq;
 }
 
-void pic_pide(int irq) { pic().pedidas |= uint8_t(1u << irq); }
+estado_pic& pic() { return busca_dispositivo<estado_pic>(); }
 
 }  // namespace pc

@@ -8,22 +8,17 @@
 
 namespace pc {
 
-estado_puerto_b* puerto_b_actual = nullptr;
-
-namespace {
-
-uint8_t lee(uint16_t puerto) { return altavoz_anota_lectura(puerto, puerto_b().valor); }
-
-void escribe(uint16_t, uint8_t valor) {
-    puerto_b().valor = valor;
-    altavoz_pon_puerta(valor);
+estado_puerto_b::estado_puerto_b(estado_altavoz& a) : altavoz(a) {
+    registra_puertos(*this, 0x61, 0x61);
 }
 
-}  // namespace
+uint8_t estado_puerto_b::lee(uint16_t puerto) { return altavoz.anota_lectura(puerto, valor); }
 
-void instala_puerto_b() {
-    puerto_b_actual = monta<estado_puerto_b>();
-    registra_puertos(0x61, 0x61, lee, escribe);
+void estado_puerto_b::escribe(uint16_t, uint8_t v) {
+    valor = v;
+    altavoz.pon_puerta(v);
 }
+
+estado_puerto_b& puerto_b() { return busca_dispositivo<estado_puerto_b>(); }
 
 }  // namespace pc

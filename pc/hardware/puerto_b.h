@@ -8,13 +8,18 @@
 
 namespace pc {
 
-struct estado_puerto_b : dispositivo {
+struct estado_altavoz;
+
+struct estado_puerto_b final : dispositivo {
+    explicit estado_puerto_b(estado_altavoz& altavoz);
+    const char* nombre() const override { return "the system control port"; }
+    uint8_t lee(uint16_t puerto) override;
+    void escribe(uint16_t puerto, uint8_t valor) override;
+
     uint8_t valor = 0;
+    estado_altavoz& altavoz;
 };
 
-extern estado_puerto_b* puerto_b_actual;
-inline estado_puerto_b& puerto_b() { return *puerto_b_actual; }
-
-void instala_puerto_b();
+estado_puerto_b& puerto_b();
 
 }  // namespace pc

@@ -6,11 +6,8 @@
 
 #include "pc/hardware/fuente.h"
 #include "pc/nucleo/maquina.h"
-#include "pc/controladores/raton.h"
 
 namespace pc {
-
-estado_vga* vga_actual = nullptr;
 
 namespace {
 
@@ -88,7 +85,7 @@ namespace {
 // Draws the text page into DAC indices, 8 x 16 dots a character.
 void escanea_texto(uint8_t* destino) {
     maquina& m = la_maquina();
-    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    const uint8_t* texto = &m.memoria[mapa::texto + lee_palabra_bda(bda::inicio_pagina)];
     bool parpadeo_visible = (m.refresco / 16) % 2 == 0;
     for (int fila = 0; fila < 25; ++fila) {
         for (int col = 0; col < 80; ++col) {
@@ -139,20 +136,17 @@ int64_t vga_proximo_cambio(int64_t momento) {
     return momento_refresco(k + 1);
 }
 
-namespace {
-
-uint8_t lee(uint16_t puerto) {
-    estado_vga& v = vga();
+uint8_t estado_vga::lee(uint16_t puerto) {
     switch (puerto) {
         case 0x3DA: return vga_estado_entrada(la_maquina().ahora);
-        case 0x3C6: return v.mascara;
-        case 0x3C7: return v.leyendo ? 3 : 0;
-        case 0x3C8: return v.indice_escritura;
+        case 0x3C6: return mascara;
+        case 0x3C7: return leyendo ? 3 : 0;
+        case 0x3C8: return indice_escritura;
         case 0x3C9: {
-            uint8_t c = v.dac[v.indice_lectura][v.componente_lectura];
-            if (++v.componente_lectura == 3) {
-                v.componente_lectura = 0;
-                ++v.indice_lectura;
+            uint8_t c = dac[indice_lectura][componente_lectura];
+            if (++componente_lectura == 3) {
+                componente_lectura = 0;
+                ++indice_lectura;
             }
             return c;
         }
@@ -160,77 +154,73 @@ uint8_t lee(uint16_t puerto) {
     }
 }
 
-void escribe(uint16_t puerto, uint8_t valor) {
-    estado_vga& v = vga();
+void estado_vga::escribe(uint16_t puerto, uint8_t valor) {
     switch (puerto) {
         case 0x3C6:
-            v.mascara = valor;
-            v.tocado = true;
+            mascara = valor;
+            tocado = true;
             break;
         case 0x3C7:  // read index; writing goes on at the register after it
-            v.indice_lectura = valor;
-            v.indice_escritura = uint8_t(valor + 1);
-            v.componente_lectura = v.componente_escritura = 0;
-            v.leyendo = true;
+            indice_lectura = valor;
+            indice_escritura = uint8_t(valor + 1);
+            componente_lectura = componente_escritura = 0;
+            leyendo = true;
             break;
         case 0x3C8:  // write index; reading goes on at the register before it
-            v.indice_escritura = valor;
-            v.indice_lectura = uint8_t(valor - 1);
-            v.componente_lectura = v.componente_escritura = 0;
-            v.leyendo = false;
+            indice_escritura = valor;
+            indice_lectura = uint8_t(valor - 1);
+            componente_lectura = componente_escritura = 0;
+            leyendo = false;
             break;
         case 0x3C9:
-            v.pendiente[v.componente_escritura] = valor & 0x3F;  // the DAC keeps 6 bits
-            if (++v.componente_escritura == 3) {
-                v.componente_escritura = 0;
-                std::memcpy(v.dac[v.indice_escritura], v.pendiente, 3);
-                ++v.indice_escritura;
-                v.tocado = true;
+            pendiente[componente_escritura] = valor & 0x3F;  // the DAC keeps 6 bits
+            if (++componente_escritura == 3) {
+                componente_escritura = 0;
+                std::memcpy(dac[indice_escritura], pendiente, 3);
+                ++indice_escritura;
+                tocado = true;
             }
             break;
         default: break;
     }
 }
 
-int64_t cambio(uint16_t, int64_t momento) { return vga_proximo_cambio(momento); }
+int64_t estado_vga::cambio(uint16_t, int64_t momento) { return vga_proximo_cambio(momento); }
 
-}  // namespace
-
-void instala_vga() {
-    vga_actual = monta<estado_vga>();
-    registra_puertos(0x3C0, 0x3CF, lee, escribe);
-    registra_puertos(0x3DA, 0x3DA, lee, escribe, cambio);
-    vga_fija_modo(3);
+estado_vga::estado_vga() {
+    registra_puertos(*this, 0x3C0, 0x3CF);
+    registra_puertos(*this, 0x3DA, 0x3DA, {.sondeo = true});
+    la_maquina().pantalla = this;
+    fija_modo(3);
 }
 
-void vga_fija_modo(uint8_t modo_al) {
+void estado_vga::fija_modo(uint8_t modo_al) {
     maquina& m = la_maquina();
     bool limpia = !(modo_al & 0x80);
-    uint8_t modo = modo_al & 0x7F;
-    if (!modo_texto(modo) && modo != 0x13) return;  // a mode this adapter does not offer
-    if (modo == 7) return;                          // monochrome needs a monochrome monitor
-    estado_vga& v = vga();
-    v.modo = modo;
-    v.mascara = 0xFF;
-    v.tocado = true;
-    v.pagina = 0;
+    uint8_t nuevo = modo_al & 0x7F;
+    if (!modo_texto(nuevo) && nuevo != 0x13) return;  // a mode this adapter does not offer
+    if (nuevo == 7) return;                           // monochrome needs a monochrome monitor
+    modo = nuevo;
+    mascara = 0xFF;
+    tocado = true;
+    pagina = 0;
     pon_bda(bda::modo_video, modo);
     pon_palabra_bda(bda::inicio_pagina, 0);
     std::memset(datos_bios() + bda::cursores, 0, 16);
     pon_bda(bda::pagina, 0);
     if (modo == 0x13) {
-        paleta_modo_19(v.dac);
-        if (limpia) std::memset(&m.memoria[0xA0000], 0, 0x10000);
+        paleta_modo_19(dac);
+        if (limpia) std::memset(&m.memoria[mapa::video], 0, mapa::tam_video);
         pon_palabra_bda(bda::columnas, 40);
         pon_palabra_bda(bda::tamano_pagina, 64000);
         pon_bda(bda::ultima_fila, 24);
         pon_palabra_bda(bda::alto_caracter, 8);
     } else {
-        paleta_texto(v.dac);
+        paleta_texto(dac);
         if (limpia) {
-            for (uint32_t i = 0; i < 0x8000; i += 2) {
-                m.memoria[0xB8000 + i] = ' ';
-                m.memoria[0xB8001 + i] = 0x07;
+            for (uint32_t i = 0; i < mapa::tam_texto; i += 2) {
+                m.memoria[mapa::texto + i] = ' ';
+                m.memoria[mapa::texto + i + 1] = 0x07;
             }
         }
         pon_palabra_bda(bda::columnas, 80);
@@ -241,53 +231,56 @@ void vga_fija_modo(uint8_t modo_al) {
     }
 }
 
-void vga_cuadro(int64_t k, cuadro& c) {
+void estado_vga::escanea(int64_t k, cuadro& c) {
     maquina& m = la_maquina();
-    estado_vga& v = vga();
-    bool texto = v.modo != 0x13;
+    bool texto = modo != 0x13;
     // The text screen's cursor blinks every 8 refreshes and blinking characters every 16.
     uint8_t fase = uint8_t(texto ? (k / 8) % 4 : 0);
-    if (fase != v.fase_texto) v.fase_texto = fase, v.tocado = true;
-    if (v.tocado) ++v.generacion, v.tocado = false;
+    if (fase != fase_texto) fase_texto = fase, tocado = true;
+    if (tocado || m.tocado) ++generacion_, tocado = m.tocado = false;
     c.refresco = k;
     c.ancho = texto ? 640 : 320;
     c.alto = texto ? 400 : 200;
-    for (int i = 0; i < 256; ++i) std::memcpy(c.dac[i], v.dac[i & v.mascara], 3);
-    if (!texto && !cursor_visible()) {
-        c.indices = &m.memoria[0xA0000];  // the frame buffer as it stands
+    for (int i = 0; i < 256; ++i) std::memcpy(c.dac[i], dac[i & mascara], 3);
+    bool con_cursor = cursor && cursor->visible();
+    if (!texto && !con_cursor) {
+        c.indices = &m.memoria[mapa::video];  // the frame buffer as it stands
         return;
     }
-    if (v.generacion_dibujo != v.generacion) {
-        v.dibujo.resize(size_t(c.ancho) * size_t(c.alto));
+    if (generacion_dibujo != generacion_) {
+        dibujo.resize(size_t(c.ancho) * size_t(c.alto));
         if (texto)
-            escanea_texto(v.dibujo.data());
+            escanea_texto(dibujo.data());
         else
-            std::memcpy(v.dibujo.data(), &m.memoria[0xA0000], 64000);
-        dibuja_cursor(v.dibujo.data(), c.ancho, c.alto);
-        v.generacion_dibujo = v.generacion;
+            std::memcpy(dibujo.data(), &m.memoria[mapa::video], 64000);
+        if (con_cursor) cursor->dibuja(dibujo.data(), c.ancho, c.alto);
+        generacion_dibujo = generacion_;
     }
-    c.indices = v.dibujo.data();
+    c.indices = dibujo.data();
 }
 
 // A character shows when its colour, through the DAC, is not its background's: text faded
 // out is no message.
-bool vga_muestra_texto() {
+bool estado_vga::muestra_texto() const {
     maquina& m = la_maquina();
-    estado_vga& v = vga();
-    if (v.modo == 0x13) return false;
-    const uint8_t* texto = &m.memoria[0xB8000 + lee_palabra_bda(bda::inicio_pagina)];
+    if (modo == 0x13) return false;
+    const uint8_t* texto = &m.memoria[mapa::texto + lee_palabra_bda(bda::inicio_pagina)];
     for (int i = 0; i < 80 * 25; ++i) {
         uint8_t car = texto[2 * i], atr = texto[2 * i + 1];
-        const uint8_t* fondo = v.dac[atributo_a_dac[(atr >> 4) & 7] & v.mascara];
-        const uint8_t* frente = v.dac[atributo_a_dac[atr & 15] & v.mascara];
+        const uint8_t* fondo = dac[atributo_a_dac[(atr >> 4) & 7] & mascara];
+        const uint8_t* frente = dac[atributo_a_dac[atr & 15] & mascara];
         if (car != ' ' && car != 0 && std::memcmp(fondo, frente, 3) != 0) return true;
     }
     return false;
 }
 
+estado_vga& vga() { return busca_dispositivo<estado_vga>(); }
+
+void vga_toca() { la_maquina().tocado = true; }
+
 void vga_escanea_indices(std::vector<uint8_t>& indices, int& ancho, int& alto) {
     cuadro c;
-    vga_cuadro(la_maquina().refresco, c);
+    vga().escanea(la_maquina().refresco, c);
     ancho = c.ancho, alto = c.alto;
     indices.assign(c.indices, c.indices + size_t(ancho) * size_t(alto));
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/nucleo/entradas.h"
 #include "pc/png.h"
 
 namespace pc {
@@ -63,10 +64,12 @@ struct tecla_host {
 };
 
 // The backend: besides taking pictures and sound, it brings the host's input and keeps the
-// machine in step with real time. At each refresh the machine calls recoge_eventos and
-// lee_raton, then hands the picture and the sound to every sink, then calls sincroniza.
-class anfitrion : public sumidero {
+// machine in step with real time. As an input source, registered at start-up, it calls
+// recoge_eventos and lee_raton at each refresh; then the machine hands the picture and the
+// sound to every sink, then calls sincroniza.
+class anfitrion : public sumidero, public fuente_entradas {
   public:
+    void entrega(int64_t k, receptor_entradas& r) final;
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.
     virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;

@@ -5,26 +5,15 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "pc/hardware/pic.h"
-#include "pc/hardware/teclado.h"
-#include "pc/hardware/vga.h"
-
 namespace pc {
 
 namespace {
 
 std::unique_ptr<maquina> actual;
 
-// Real-mode memory plus the 64 KB above 1 MB that a segment near FFFF reaches with the A20
-// line on, as it is under an XMS driver.
-constexpr size_t tam_memoria = 0x110000;
-
 // Where the machine's own code lives; the values are those of a usual PC BIOS.
 constexpr uint16_t seg_bios = 0xF000;
 constexpr uint16_t dir_iret = 0xFF53;
-constexpr uint16_t dir_int10 = 0xF065;
-constexpr uint16_t dir_int09 = 0xE987;
-constexpr uint16_t dir_int16 = 0xE82E;
 
 void nada(registros&) {}
 
@@ -86,10 +75,25 @@ uint16_t desplazamiento_cercano(const void* p) {
 
 uint8_t* memoria_lineal(uint32_t direccion) { return &actual->memoria[direccion]; }
 
-uint8_t* datos_bios() { return &actual->memoria[0x400]; }
+uint8_t* datos_bios() { return &actual->memoria[mapa::datos_bios]; }
 
-void guarda_dispositivo(std::unique_ptr<dispositivo> d) {
-    actual->dispositivos.push_back(std::move(d));
+size_t numera_clase_dispositivo() {
+    static size_t clases = 0;
+    return clases++;
+}
+
+void guarda_dispositivo(std::unique_ptr<dispositivo> d, size_t clase) {
+    maquina& m = *actual;
+    if (m.por_clase.size() <= clase) m.por_clase.resize(clase + 1, nullptr);
+    m.por_clase[clase] = d.get();
+    m.dispositivos.push_back(std::move(d));
+}
+
+dispositivo& busca_clase(size_t clase) {
+    maquina& m = la_maquina();
+    if (clase >= m.por_clase.size() || !m.por_clase[clase])
+        throw std::logic_error("the machine has no such device");
+    return *m.por_clase[clase];
 }
 
 void pon_vector(uint8_t numero, uint32_t direccion) {
@@ -97,44 +101,34 @@ void pon_vector(uint8_t numero, uint32_t direccion) {
         actual->memoria[size_t(4 * numero + i)] = uint8_t(direccion >> (8 * i));
 }
 
-uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&)) {
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s) {
     uint32_t dir = (uint32_t(segmento) << 16) | desplazamiento;
-    actual->rutinas[dir].con_registros = s;
+    actual->rutinas[dir].con_registros = std::move(s);
     return dir;
 }
 
-void arranca_maquina(const configuracion& conf, anfitrion* host) {
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* host) {
     actual = std::make_unique<maquina>();
     maquina& m = *actual;
     m.conf = conf;
     m.host = host;
-    m.memoria.assign(tam_memoria, 0);
-    m.lejano.fin = 0xA0000;
+    m.memoria.assign(mapa::fin_a20, 0);  // the A20 line is on, as under an XMS driver
+    m.lejano.fin = mapa::video;
     m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);
     coloca_estaticos(m);
 
     // Every vector starts at an IRET; the BIOS and the drivers fill in their own.
     uint32_t iret = registra_servicio(seg_bios, dir_iret, nada);
     for (int i = 0; i < 256; ++i) pon_vector(uint8_t(i), iret);
-    pon_vector(0x10, registra_servicio(seg_bios, dir_int10, bios_video));
-    pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
-    pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
     prepara_datos_bios();
-    instala_dispositivos();
-    m.proximo = 0;  // refresh 0 comes with the first call
-    if (host) registra_sumidero(host);
 }
 
-void detiene_maquina() {
-    if (!actual) return;
-    cierra_ficheros();
-    actual.reset();
-}
+void detiene_maquina() { actual.reset(); }
 
 void entra() {
     maquina& m = *actual;
     ++m.llamadas;
-    if (m.interrupciones && pic().pedidas) atiende_interrupciones();
+    if (m.interrupciones && m.pic->pedida()) atiende_interrupciones();
 }
 
 namespace {
@@ -164,13 +158,9 @@ uint32_t lee_vector(int n) {
 void atiende_interrupciones() {
     maquina& m = *actual;
     while (m.interrupciones) {
-        estado_pic& p = pic();
-        uint8_t listas = p.pedidas & ~p.mascara;
-        if (!listas || p.en_servicio) return;
-        int irq = __builtin_ctz(listas);
-        p.pedidas &= uint8_t(~(1u << irq));
-        p.en_servicio |= uint8_t(1u << irq);
-        rutina& r = busca_rutina(lee_vector(8 + irq));
+        int vector = m.pic->reconoce();
+        if (vector < 0) return;
+        rutina& r = busca_rutina(lee_vector(vector));
         m.interrupciones = false;
         try {
             if (r.simple) {

@@ -3,18 +3,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pc/nucleo/ajustes_maquina.h"
 #include "pc/nucleo/anfitrion.h"
-#include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/controlador_interrupciones.h"
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
+#include "pc/nucleo/entradas.h"
+#include "pc/nucleo/fuentes.h"
+#include "pc/nucleo/mapa_memoria.h"
 #include "pc/pc.h"
-#include "pc/salidas/registro_teclas.h"
 
 namespace pc {
 
@@ -48,9 +52,10 @@ constexpr int64_t coste_llamada_dos = 10000;  // a DOS or BIOS service
 constexpr int64_t coste_byte_xms = 60;        // an XMS move, about 16 MB/s
 constexpr int64_t hz_timer = 1193182;         // the 8253 timer's input clock
 
+using servicio = std::function<void(registros&)>;
 struct rutina {
-    void (*simple)() = nullptr;                   // a program's interrupt handler
-    void (*con_registros)(registros&) = nullptr;  // a BIOS or driver service
+    void (*simple)() = nullptr;  // a program's interrupt handler
+    servicio con_registros;      // a BIOS or driver service, with the state it works on
 };
 
 // A heap: blocks of whole paragraphs between two linear addresses.
@@ -65,17 +70,8 @@ constexpr uint16_t segmento_codigo = 0x0300;
 constexpr uint16_t segmento_datos = 0x0400;
 constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segment
 
-// The stream takes in the rest of the file whenever its buffer runs dry, so that a reader
-// meets the buffer's end only at the end of the file.
-struct fichero_abierto : fichero {
-    FILE* f = nullptr;
-    long posicion = 0;  // the file's own position: where the next read starts
-    std::unique_ptr<uint8_t[]> buffer;
-    size_t capacidad = 0;
-};
-
 struct maquina {
-    configuracion conf;
+    ajustes_maquina conf;
     anfitrion* host = nullptr;
 
     std::vector<uint8_t> memoria;        // 1 MB real-mode address space
@@ -84,37 +80,33 @@ struct maquina {
     std::map<uint32_t, rutina> rutinas;  // code address (seg << 16 | off) -> routine
     uint16_t proxima_rutina = 0x0100;
 
-    int64_t ahora = 0;                    // virtual clock, ns
-    int64_t proximo = 0;                  // time of the next device event (a refresh at the latest)
-    int64_t refresco = 0;                 // number of the next refresh
-    bool interrupciones = true;           // the processor's interrupt flag
-    std::unique_ptr<lector_guion> guion;  // the key script, opened at the first refresh
+    int64_t ahora = 0;           // virtual clock, ns
+    int64_t proximo = 0;         // time of the next device event (a refresh at the latest)
+    int64_t refresco = 0;        // number of the next refresh
+    bool interrupciones = true;  // the processor's interrupt flag
 
     // Poll recognition: a run of reads of one port with nothing else in between.
     uint64_t llamadas = 0;
     uint64_t llamada_sondeo = 0;
     uint16_t puerto_sondeo = 0;
     int valor_sondeo = -1;
-    uint64_t llamada_kbhit = ~uint64_t(0);  // no kbhit yet
 
     // The devices, and what the bus and the clock know of them.
     std::vector<std::unique_ptr<dispositivo>> dispositivos;
+    std::vector<dispositivo*> por_clase;  // by clase_dispositivo
     struct puertos_dispositivo {
-        lector_puerto lee;
-        escritor_puerto escribe;
-        cambio_puerto cambio;
+        dispositivo* d;
+        uso_puertos uso;
     };
     std::vector<puertos_dispositivo> puertos;  // [0]: nothing on the bus
     std::vector<uint8_t> dueno_puerto;         // for each of the 65536 ports, its device
-    struct evento {
-        int64_t (*proximo)();
-        void (*atiende)(int64_t momento);
-    };
-    std::vector<evento> eventos;
-    std::vector<std::unique_ptr<fichero_abierto>> ficheros;
-    std::string fichero_ausente;  // what the last open asked for when it failed; empty otherwise
-
-    std::string salida;  // everything printed, as code page 437
+    std::vector<dispositivo*> eventos;
+    controlador_interrupciones* pic = nullptr;  // asked at every call into the machine
+    fuente_cuadro* pantalla = nullptr;          // makes each refresh's picture
+    fuente_sonido* altavoz = nullptr;           // makes the sound of each stretch
+    // Something shown may have changed since the last picture: video memory, the BIOS's video
+    // data, or a device's state (the DAC, the mode, a cursor).
+    bool tocado = true;
 
     // Who takes each refresh's picture and sound: the backend first, then the outputs.
     struct sumidero_registrado {
@@ -124,21 +116,25 @@ struct maquina {
     std::vector<sumidero_registrado> sumideros;
     bool oido = false;  // some sink takes the sound
     cuadro imagen;      // the last picture made
-    // --record-keys: where the keys and the mouse that reach the machine are written down.
-    registro_teclas* registro = nullptr;
+    // What reaches the machine from outside, where it goes, and who is told of it.
+    std::vector<fuente_entradas*> fuentes;
+    receptor_entradas* receptor = nullptr;
+    std::vector<oyente_entradas*> oyentes;
 };
 
 // The machine that the free functions of pc.h act on.
 maquina& la_maquina();
 bool hay_maquina();
-// Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0. The host, when
-// there is one, is the first sink.
-void arranca_maquina(const configuracion& conf, anfitrion* host);
+
+// A fresh machine at time 0: its memory, the program's statics, every vector at an IRET and
+// the BIOS data area's equipment; no device yet.
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* host);
 void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
 
-// How a program ends: thrown by termina, by the refresh limit and by closing the window.
+// How a program ends: thrown by termina, by the refresh limit, and by an input source that
+// stops the run (the window closed, a signal).
 struct fin_programa {
     int estado;
     bool del_programa = false;  // the program's own end (termina), not a stop from outside
@@ -151,16 +147,11 @@ void entra();
 void avanza(int64_t ns);
 void avanza_hasta(int64_t momento);
 int64_t proximo_evento();
-// What the key script has at refresh k: its keys, then its mouse.
-void entrega_guion(int64_t k);
-// A key or the mouse reaching the machine, from the script or the host: the device takes it,
-// and --record-keys writes it down when it changes anything.
-void recibe_tecla(uint8_t codigo, bool extendida, bool pulsada);
-void recibe_raton(int x, int y);
-void recibe_boton(int boton, bool pulsado);
+// What each input source has at refresh k, in the order they were registered.
+void entrega_entradas(int64_t k);
 void atiende_interrupciones();
 
-uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, void (*s)(registros&));
+uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s);
 uint8_t* memoria_lineal(uint32_t direccion);
 inline uint32_t lineal(uint16_t segmento, uint16_t desplazamiento) {
     return ((uint32_t(segmento) << 4) + desplazamiento) & 0xFFFFF;
@@ -175,11 +166,5 @@ bool reparte_sonido(const std::vector<int16_t>& muestras);
 bool reparte_ultimo_cuadro();
 // The run is over: each sink finishes its output. False when one could not.
 bool termina_sumideros();
-
-// Installs the machine's devices, from the one list of them.
-void instala_dispositivos();
-
-void cierra_ficheros();
-void escribe_utf8(const char* texto, size_t n);
 
 }  // namespace pc

@@ -3,18 +3,17 @@
 #include <cstring>
 
 #include "pc/nucleo/maquina.h"
-#include "pc/hardware/pic.h"
-#include "pc/hardware/vga.h"
 
 namespace pc {
 
 namespace {
 
-bool es_video(uint32_t dir) { return dir >= 0xA0000 && dir < 0xC0000; }
+bool es_video(uint32_t dir) { return dir >= mapa::video && dir < mapa::fin_video; }
 
 // The BIOS data area's video part (mode, page, cursor): what the text screen shows.
 bool es_video_bios(uint32_t dir, uint32_t n) {
-    return dir < 0x400u + bda::fin_video && dir + n > 0x400u + bda::inicio_video;
+    return dir < mapa::datos_bios + bda::fin_video &&
+           dir + n > mapa::datos_bios + bda::inicio_video;
 }
 
 // A block copy through the video window runs at bus speed, so a refresh that falls inside it
@@ -44,7 +43,7 @@ void copia_por_tramos(uint16_t segmento, uint16_t desplazamiento, uint32_t n, Pa
 // while an interrupt waits to be taken; in the video window, those that end before the next
 // event; elsewhere, any number, as they take no bus time.
 int64_t accesos_sin_eventos(const maquina& m, bool video) {
-    if (m.interrupciones && pic().pedidas) return 0;
+    if (m.interrupciones && m.pic->pedida()) return 0;
     if (!video) return INT64_MAX;
     int64_t margen = m.proximo - m.ahora;
     return margen > 0 ? (margen - 1) / coste_byte_video : 0;
@@ -64,7 +63,7 @@ void escribe_seguidos(uint16_t segmento, uint16_t desplazamiento, const uint8_t*
         uint32_t dir = lineal(segmento, off);
         bool video = es_video(dir);
         // A stretch keeps to one side of the video window and wraps neither offset nor address.
-        uint32_t hasta = video ? 0xC0000 : dir < 0xA0000 ? 0xA0000 : 0x100000;
+        uint32_t hasta = video ? mapa::fin_video : dir < mapa::video ? mapa::video : mapa::fin_real;
         uint32_t tramo = std::min({n - i, 0x10000u - off, hasta - dir});
         int64_t cupo = accesos_sin_eventos(m, video);
         uint8_t* destino = m.memoria.data() + dir;
@@ -91,7 +90,7 @@ void escribe_seguidos(uint16_t segmento, uint16_t desplazamiento, const uint8_t*
         }
         m.llamadas += uint64_t(hechos);
         if (video) m.ahora += hechos * coste_byte_video;
-        if (hechos && (video || es_video_bios(dir, j))) vga_toca();
+        if (hechos && (video || es_video_bios(dir, j))) m.tocado = true;
         i += j;
         if (j < tramo) {
             escribe_memoria(segmento, uint16_t(desplazamiento + i), origen[i]);
@@ -112,13 +111,14 @@ uint8_t lee_memoria(uint16_t segmento, uint16_t desplazamiento) {
 void escribe_memoria(uint16_t segmento, uint16_t desplazamiento, uint8_t valor) {
     entra();
     uint32_t dir = lineal(segmento, desplazamiento);
+    maquina& m = la_maquina();
     if (es_video(dir)) {
         avanza(coste_byte_video);
-        vga_toca();
+        m.tocado = true;
     } else if (es_video_bios(dir, 1)) {
-        vga_toca();
+        m.tocado = true;
     }
-    la_maquina().memoria[dir] = valor;
+    m.memoria[dir] = valor;
 }
 
 void escribe_bytes(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen, uint32_t n) {
@@ -143,10 +143,10 @@ void escribe_palabra(uint16_t segmento, uint16_t desplazamiento, uint16_t valor)
 void copia_a_memoria(uint16_t segmento, uint16_t desplazamiento, const uint8_t* origen,
                      uint32_t n) {
     entra();
-    uint8_t* memoria = la_maquina().memoria.data();
+    maquina& m = la_maquina();
     copia_por_tramos(segmento, desplazamiento, n, [&](uint32_t dir, uint32_t hecho, uint32_t k) {
-        std::memmove(memoria + dir, origen + hecho, k);
-        if (es_video(dir) || es_video_bios(dir, k)) vga_toca();
+        std::memmove(m.memoria.data() + dir, origen + hecho, k);
+        if (es_video(dir) || es_video_bios(dir, k)) m.tocado = true;
     });
 }
 

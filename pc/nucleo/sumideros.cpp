@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "pc/nucleo/maquina.h"
-#include "pc/hardware/vga.h"
 
 namespace pc {
 
@@ -22,10 +21,11 @@ bool reparte(int64_t k, bool solo_nuevo) {
     bool hecho = false, bien = true;
     for (auto& r : m.sumideros) {
         if (!r.s || !r.s->quiere_cuadro(k)) continue;
-        if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
-        m.imagen.cambiado = r.visto != vga().generacion;
+        if (!hecho) m.pantalla->escanea(k, m.imagen), hecho = true;
+        uint64_t generacion = m.pantalla->generacion();
+        m.imagen.cambiado = r.visto != generacion;
         if (solo_nuevo && !m.imagen.cambiado) continue;
-        r.visto = vga().generacion;
+        r.visto = generacion;
         if (!r.s->toma_cuadro(m.imagen)) bien = falla(m, r);
     }
     return bien;

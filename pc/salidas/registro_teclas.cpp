@@ -1,6 +1,6 @@
 #include "pc/salidas/registro_teclas.h"
 
-#include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/ajustes_maquina.h"
 #include "pc/entradas/teclas.h"
 
 namespace pc {
@@ -8,8 +8,8 @@ namespace pc {
 namespace {
 
 // The host options that change what the machine does, as this run had them.
-std::string opciones_maquina(const configuracion& c) {
-    const configuracion usual;
+std::string opciones_maquina(const ajustes_maquina& c) {
+    const ajustes_maquina usual;
     std::string r;
     if (c.convencional_kb != usual.convencional_kb)
         r += " --conventional " + std::to_string(c.convencional_kb);
@@ -23,7 +23,7 @@ std::string opciones_maquina(const configuracion& c) {
 
 }  // namespace
 
-bool registro_teclas::abre(const std::string& ruta, const configuracion& c, std::string& error) {
+bool registro_teclas::abre(const std::string& ruta, const ajustes_maquina& c, std::string& error) {
     if (!f_.abre(ruta, error)) return false;
     escribe("# " + c.titulo + ": the keys and the mouse as they reached the machine, by refresh");
     escribe("# replay: " + c.titulo + " --headless --keys FILE" + opciones_maquina(c) +
@@ -36,17 +36,17 @@ void registro_teclas::escribe(const std::string& linea) {
     f_.escribe(l.data(), l.size());
 }
 
-void registro_teclas::anota(const evento_guion& e) {
+void registro_teclas::anota(const evento_entrada& e) {
     static constexpr const char* botones[] = {"lbutton", "rbutton", "mbutton"};
     std::string linea = std::to_string(e.refresco) + " ";
     switch (e.tipo) {
-        case evento_guion::movimiento:
+        case evento_entrada::movimiento:
             linea += "mouse " + std::to_string(e.x) + " " + std::to_string(e.y);
             break;
-        case evento_guion::boton:
+        case evento_entrada::boton:
             linea += std::string(botones[e.codigo % 3]) + (e.pulsada ? " down" : " up");
             break;
-        case evento_guion::tecla: {
+        case evento_entrada::tecla: {
             const tecla_pc* t = busca_tecla_codigo(e.codigo, e.extendida);
             if (!t) return;  // every key that reaches the machine is in the table
             linea += std::string(t->nombre) + (e.pulsada ? " down" : " up");
@@ -75,7 +75,7 @@ bool registro_teclas::termina() {
 }
 
 std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
-                                                      const configuracion& c, std::string& error) {
+                                                      const ajustes_maquina& c, std::string& error) {
     auto r = std::make_unique<registro_teclas>();
     if (!r->abre(ruta, c, error)) return nullptr;
     return r;

@@ -6,21 +6,21 @@
 #include <memory>
 #include <string>
 
-#include "pc/nucleo/anfitrion.h"
 #include "pc/fichero_salida.h"
-#include "pc/entradas/guion.h"
+#include "pc/nucleo/anfitrion.h"
+#include "pc/nucleo/entradas.h"
 
 namespace pc {
 
-struct configuracion;
+struct ajustes_maquina;
 
-class registro_teclas final : public sumidero {
+class registro_teclas final : public sumidero, public oyente_entradas {
   public:
     // Makes the file and writes its heading: the program, and the machine's settings that a
     // replay must repeat.
-    bool abre(const std::string& ruta, const configuracion& c, std::string& error);
+    bool abre(const std::string& ruta, const ajustes_maquina& c, std::string& error);
     // One event, at the refresh it reached the machine.
-    void anota(const evento_guion& e);
+    void anota(const evento_entrada& e) override;
     // How the run ended, as the last comment: where, with what status, and by whom.
     void anota_fin(int64_t refresco, int estado, bool del_programa);
     bool termina() override;
@@ -34,6 +34,6 @@ class registro_teclas final : public sumidero {
 
 // Null, with the reason, when the file cannot be made.
 std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
-                                                      const configuracion& c, std::string& error);
+                                                      const ajustes_maquina& c, std::string& error);
 
 }  // namespace pc

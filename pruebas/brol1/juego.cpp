@@ -6,8 +6,9 @@
 
 #include "graficos/graficos.h"
 #include "partida.h"
-#include "pc/hardware/vga.h"
 #include "pc/controladores/xms.h"
+#include "pc/equipo/equipo.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "brol1/brol1.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 struct pulsacion {
     int64_t refresco;  // from the level's first refresh, or from the start if `absoluta`
@@ -73,6 +75,7 @@ class Partida : public ::testing::Test {
         anfitrion_partida host(*this, todas, tras_nivel, al_refrescar);
         conf.eco = false;
         pc::arranca_maquina(conf, &host);
+        pc::registra_fuente(&host);
         vector_9_bios = vector_9();
         int estado = 0;
         try {
@@ -81,7 +84,7 @@ class Partida : public ::testing::Test {
             estado = fin.estado;
         }
         vector_9_al_final = vector_9();
-        salida = pc::la_maquina().salida;
+        salida = pc::dos().salida;
         return estado;
     }
 
@@ -112,10 +115,12 @@ class Partida : public ::testing::Test {
             std::vector<uint8_t> dac(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + 768);
             p_.dacs[k] = dac;
             if (pc::vga().modo == 0x13) {
-                p_.cuadros[k].assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+                p_.cuadros[k].assign(&m.memoria[pc::mapa::video],
+                                     &m.memoria[pc::mapa::video] + 64000);
             } else {
                 std::string& t = p_.textos[k];
-                for (int i = 0; i < 80 * 25; ++i) t += char(m.memoria[0xB8000 + 2 * size_t(i)]);
+                for (int i = 0; i < 80 * 25; ++i)
+                    t += char(m.memoria[pc::mapa::texto + 2 * size_t(i)]);
             }
             if (p_.inicio_nivel >= 0 && k - p_.inicio_nivel >= tras_nivel_)
                 throw pc::fin_programa{124};

@@ -16,7 +16,7 @@ class Teclado : public MaquinaPrueba {
         return uint32_t(pc::lee_palabra(0, 0x26)) << 16 | pc::lee_palabra(0, 0x24);
     }
     static void tecla(uint8_t codigo, bool pulsada, bool extendida = true) {
-        pc::teclado_recibe(codigo, extendida, pulsada);
+        pc::teclado().recibe(codigo, extendida, pulsada);
         pc::delay(1);  // any call lets the interrupts in
     }
     std::vector<uint8_t> estado(const uint8_t* teclas) const { return {teclas, teclas + 6}; }
@@ -54,8 +54,8 @@ TEST_F(Teclado, VariasALaVezYCadaUnaSeSueltaSola) {
     pc::delay(2000);
     EXPECT_EQ(estado(teclas), (std::vector<uint8_t>{1, 0, 0, 0, 1, 0}));
     // Pressed and released between two looks: nothing to see.
-    pc::teclado_recibe(0x50, true, true);
-    pc::teclado_recibe(0x50, true, false);
+    pc::teclado().recibe(0x50, true, true);
+    pc::teclado().recibe(0x50, true, false);
     pc::delay(1);
     EXPECT_EQ(teclas[abajo], 0);
 }

@@ -60,7 +60,7 @@ class Brol2 : public MaquinaPrueba {
         return v;
     }
     std::vector<uint8_t> ventana() const {
-        const uint8_t* v = &pc::la_maquina().memoria[0xA0000];
+        const uint8_t* v = &pc::la_maquina().memoria[pc::mapa::video];
         return std::vector<uint8_t>(v, v + 65536);
     }
 };
@@ -132,14 +132,14 @@ TEST_F(Brol2, SinFicherosTerminaConSuMensaje) {
     pc::configuracion conf;
     arranca(conf);
     EXPECT_EQ(1, estado_al_terminar([] { principal_brol2(); }));
-    EXPECT_EQ(m().salida, "No se puede abrir el fichero brol2.rub");
+    EXPECT_EQ(pc::dos().salida, "No se puede abrir el fichero brol2.rub");
 
     escribe_fichero("brol2.rub", dgd(ancho, alto, sprite));
     std::remove("brol2.pcx");
     arranca(conf);
     EXPECT_EQ(1, estado_al_terminar([] { principal_brol2(); }));
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "No se puede abrir el fichero brol2.pcx");
+    EXPECT_EQ(pc::dos().salida, "No se puede abrir el fichero brol2.pcx");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "graficos/graficos.h"
 #include "graficos/rle_pcx.h"
 #include "objetivo.h"
+#include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"
 #include "pcx_referencia.h"
 
@@ -43,8 +44,8 @@ resultado carga_con(Carga&& carga) {
     pc::maquina& m = pc::la_maquina();
     m.lejano.bloques.clear();
     m.cercano.bloques.clear();
-    m.salida.clear();
-    std::memset(&m.memoria[0xA0000], 0x5A, 64000);
+    pc::dos().salida.clear();
+    std::memset(&m.memoria[pc::mapa::video], 0x5A, 64000);
     std::memset(pc::vga().dac, 0, sizeof pc::vga().dac);
     std::memset(paleta_antigua, 0x33, 768);
     resultado r;
@@ -56,14 +57,14 @@ resultado carga_con(Carga&& carga) {
     } catch (const pc::fin_programa& fin) {
         r.estado = fin.estado;
     }
-    pc::cierra_ficheros();
+    pc::dos().cierra_ficheros();
     r.tiempo = m.ahora - antes;
     r.llamadas = m.llamadas - llamadas;
     r.paleta.assign(paleta_antigua, paleta_antigua + 768);
-    r.video.assign(&m.memoria[0xA0000], &m.memoria[0xA0000] + 64000);
+    r.video.assign(&m.memoria[pc::mapa::video], &m.memoria[pc::mapa::video] + 64000);
     r.dac.assign(&pc::vga().dac[0][0], &pc::vga().dac[0][0] + sizeof pc::vga().dac);
     r.modo = pc::vga().modo;
-    r.salida = m.salida;
+    r.salida = pc::dos().salida;
     return r;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "pc/dos/dos.h"
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 
 // Writes the input where the machine's files are found; the caller runs the reader on
@@ -22,16 +24,16 @@ class entrada_fuzz {
             fclose(f);
         }
         if (!pc::hay_maquina()) {
-            pc::configuracion conf;
+            pc::ajustes_maquina conf;
             conf.eco = false;
             pc::arranca_maquina(conf, nullptr);
         }
         pc::la_maquina().lejano.bloques.clear();
         pc::la_maquina().cercano.bloques.clear();
-        pc::la_maquina().salida.clear();
+        pc::dos().salida.clear();
     }
     ~entrada_fuzz() {
-        pc::cierra_ficheros();
+        pc::dos().cierra_ficheros();
         remove(nombre_.c_str());
     }
     const char* nombre() const { return nombre_.c_str(); }

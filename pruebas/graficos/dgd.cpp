@@ -24,7 +24,7 @@ class Dgd : public MaquinaPrueba {
         r.ax = 0x13;
         pc::interrupcion(0x10, r);
     }
-    uint8_t* video() { return &m().memoria[0xA0000]; }
+    uint8_t* video() { return &m().memoria[pc::mapa::video]; }
     // The size of a block, in paragraphs, from whichever heap it came.
     uint32_t parrafos(const uint8_t* p) {
         uint32_t direccion = uint32_t(p - m().memoria.data());
@@ -48,7 +48,7 @@ TEST_F(Dgd, LeeDgdDaLaCabeceraYLosPixeles) {
     escribe_fichero("a.rub", {3, 2, 10, 11, 12, 13, 14, 15, 99, 99});
     uint8_t* d = lee_dgd("a.rub");
     EXPECT_EQ(std::vector<uint8_t>(d, d + 8), (std::vector<uint8_t>{3, 2, 10, 11, 12, 13, 14, 15}));
-    EXPECT_TRUE(m().ficheros.empty());
+    EXPECT_TRUE(pc::dos().ficheros.empty());
     // The block is 2 + 3 x 2 bytes: the next block starts right after its paragraphs.
     EXPECT_EQ(parrafos(d), 1u);
 }
@@ -81,13 +81,13 @@ TEST_F(Dgd, LeeDgdConCabecerasFueraDeRango) {
 TEST_F(Dgd, LeeDgdFalla) {
     EXPECT_EQ(1, estado_al_terminar([] { lee_dgd("nada.rub"); }));
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "No se puede abrir el fichero nada.rub");
+    EXPECT_EQ(pc::dos().salida, "No se puede abrir el fichero nada.rub");
 
     escribe_fichero("c.rub", dgd(100, 100, imagen(100, 100)));
     agota_memoria();
-    m().salida.clear();
+    pc::dos().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { lee_dgd("c.rub"); }));
-    EXPECT_EQ(m().salida, "No hay memoria, capullo.");
+    EXPECT_EQ(pc::dos().salida, "No hay memoria, capullo.");
 }
 
 #ifdef GRAFICOS_BROL1
@@ -98,7 +98,7 @@ TEST_F(Dgd, EnBrol1LeeDgdRestauraElTecladoAntesDeTerminar) {
     ASSERT_NE(uint32_t(pc::lee_palabra(0, 0x26)) << 16 | pc::lee_palabra(0, 0x24), bios);
     EXPECT_EQ(1, estado_al_terminar([] { lee_dgd("nada.rub"); }));
     EXPECT_EQ(uint32_t(pc::lee_palabra(0, 0x26)) << 16 | pc::lee_palabra(0, 0x24), bios);
-    EXPECT_EQ(m().salida, "No se puede abrir el fichero nada.rub");
+    EXPECT_EQ(pc::dos().salida, "No se puede abrir el fichero nada.rub");
 }
 #endif
 
@@ -150,7 +150,7 @@ TEST_F(Dgd, CortaYPonCorteDejanLaPantallaComoEstaba) {
 
     agota_memoria();
     EXPECT_EQ(1, estado_al_terminar([] { corta(0, 0, 100, 100); }));
-    EXPECT_EQ(m().salida,
+    EXPECT_EQ(pc::dos().salida,
               "No hay memoria, \xAD"
               "CAPULLO!");
 }

@@ -8,6 +8,7 @@
 #endif
 #include "graficos/graficos.h"
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
 
 namespace {
@@ -135,14 +136,14 @@ TEST_F(Paleta, UnFundidoSinMemoriaParaEnTextoConElTecladoDeVuelta) {
     pon_dac(antes);
     agota_memoria();
     for (auto* f : {&fundido, &fundido_entrada, &efecto1, &pon_paleta}) {
-        m().salida.clear();
+        pc::dos().salida.clear();
         modgraf(19);
         pon_dac(antes);
         instala_teclado();
         EXPECT_EQ(1, estado_al_terminar(f));
         EXPECT_EQ(pc::vga().modo, 3);
         EXPECT_EQ(uint32_t(pc::lee_palabra(0, 0x26)) << 16 | pc::lee_palabra(0, 0x24), bios);
-        EXPECT_EQ(m().salida, "No hay memoria para hacer el fundido.");
+        EXPECT_EQ(pc::dos().salida, "No hay memoria para hacer el fundido.");
     }
 }
 #endif

@@ -132,7 +132,7 @@ TEST_F(Pcx, CargaPcxNoTocaLaPantallaNiElDac) {
     pc::registros r;
     r.ax = 0x13;
     pc::interrupcion(0x10, r);
-    std::memset(&m().memoria[0xA0000], 0x3C, 64000);
+    std::memset(&m().memoria[pc::mapa::video], 0x3C, 64000);
     std::vector<uint8_t> pixeles(64000);
     for (int i = 0; i < 64000; ++i) pixeles[size_t(i)] = uint8_t(i * 7);
     std::vector<uint8_t> paleta(768);
@@ -144,23 +144,24 @@ TEST_F(Pcx, CargaPcxNoTocaLaPantallaNiElDac) {
     carga_pcx("c.pcx", pantalla.data());
     EXPECT_EQ(pantalla, pixeles);
     EXPECT_EQ(0, std::memcmp(dac, pc::vga().dac, sizeof dac));
-    for (int i = 0; i < 64000; ++i) ASSERT_EQ(m().memoria[0xA0000 + size_t(i)], 0x3C);
-    EXPECT_TRUE(m().ficheros.empty()) << "the file is closed";
+    for (int i = 0; i < 64000; ++i) ASSERT_EQ(m().memoria[pc::mapa::video + size_t(i)], 0x3C);
+    EXPECT_TRUE(pc::dos().ficheros.empty()) << "the file is closed";
 
     // pon_pcx: the picture on the screen in its own colours, the saved palette untouched.
     std::vector<uint8_t> guardada(paleta_antigua, paleta_antigua + 768);
     std::memset(paleta_antigua, 0x11, 768);
     pon_pcx("c.pcx");
-    for (int i = 0; i < 64000; ++i) ASSERT_EQ(m().memoria[0xA0000 + size_t(i)], pixeles[size_t(i)]);
+    for (int i = 0; i < 64000; ++i)
+        ASSERT_EQ(m().memoria[pc::mapa::video + size_t(i)], pixeles[size_t(i)]);
     for (int c = 0; c < 256; ++c)
         for (int k = 0; k < 3; ++k) ASSERT_EQ(pc::vga().dac[c][k], guardada[size_t(3 * c + k)]);
     for (int i = 0; i < 768; ++i) ASSERT_EQ(paleta_antigua[i], 0x11);
-    EXPECT_TRUE(m().ficheros.empty());
+    EXPECT_TRUE(pc::dos().ficheros.empty());
 }
 
 TEST_F(Pcx, FicheroQueNoSeAbre) {
     for (int cual = 0; cual < 2; ++cual) {
-        m().salida.clear();
+        pc::dos().salida.clear();
         pc::registros r;
         r.ax = 0x13;
         pc::interrupcion(0x10, r);
@@ -172,7 +173,7 @@ TEST_F(Pcx, FicheroQueNoSeAbre) {
         });
         EXPECT_EQ(estado, 1);
         EXPECT_EQ(pc::vga().modo, 3);
-        EXPECT_EQ(m().salida, "No se puede abrir el fichero FALTA.PCX");
+        EXPECT_EQ(pc::dos().salida, "No se puede abrir el fichero FALTA.PCX");
     }
 }
 
@@ -186,7 +187,7 @@ TEST_F(Pcx, PonPcxSinMemoriaParaLaPaleta) {
     int estado = estado_al_terminar([] { pon_pcx("d.pcx"); });
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "NO HAY MEMORIA, PEDAZO DE CAPULLO.");
+    EXPECT_EQ(pc::dos().salida, "NO HAY MEMORIA, PEDAZO DE CAPULLO.");
 }
 
 // --- The wide decoder against the plain one ---

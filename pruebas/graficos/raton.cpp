@@ -16,12 +16,12 @@ namespace {
 using Raton = MaquinaPrueba;
 
 TEST_F(Raton, ObtTeclaDaElCaracter) {
-    pc::teclado_recibe(0x1E, false, true);  // a
-    pc::teclado_recibe(0x1E, false, false);
+    pc::teclado().recibe(0x1E, false, true);  // a
+    pc::teclado().recibe(0x1E, false, false);
     EXPECT_EQ(obt_tecla(), 97);
-    pc::teclado_recibe(0x48, true, true);  // Up, of the cursor block
+    pc::teclado().recibe(0x48, true, true);  // Up, of the cursor block
     EXPECT_EQ(obt_tecla(), 0);
-    pc::teclado_recibe(0x3B, false, true);  // F1
+    pc::teclado().recibe(0x3B, false, true);  // F1
     EXPECT_EQ(obt_tecla(), 0);
 }
 
@@ -93,7 +93,7 @@ TEST_F(Raton, ElCursorSeDibujaConSuFormaYSuPunta) {
     for (int i = 0; i < 16; ++i) forma[16 + i] = int16_t(i < 8 ? 0xFF00 : 0x8000);
     cambia_raton(forma, 2, 3);
     posicionar_raton(200, 50);  // column 100 in mode 19
-    for (int i = 0; i < 64000; ++i) m().memoria[0xA0000 + size_t(i)] = 0x21;
+    for (int i = 0; i < 64000; ++i) m().memoria[pc::mapa::video + size_t(i)] = 0x21;
     std::vector<uint8_t> sin, con;
     int ancho, alto;
     pc::vga_escanea_indices(sin, ancho, alto);
@@ -106,7 +106,8 @@ TEST_F(Raton, ElCursorSeDibujaConSuFormaYSuPunta) {
     EXPECT_EQ(en(98, 55), 0x21 ^ 15) << "screen kept, cursor bit: inverted";
     EXPECT_EQ(en(99, 55), 0x21);
     EXPECT_EQ(en(97, 47), 0x21) << "left of the shape";
-    EXPECT_EQ(m().memoria[0xA0000 + 47 * 320 + 98], 0x21) << "the frame buffer is not touched";
+    EXPECT_EQ(m().memoria[pc::mapa::video + 47 * 320 + 98], 0x21)
+        << "the frame buffer is not touched";
     desactiva_raton();
     pc::vga_escanea_indices(con, ancho, alto);
     EXPECT_EQ(con, sin);

@@ -11,7 +11,7 @@ namespace {
 
 using Video = MaquinaPrueba;
 
-uint8_t* marco() { return &pc::la_maquina().memoria[0xA0000]; }
+uint8_t* marco() { return &pc::la_maquina().memoria[pc::mapa::video]; }
 uint8_t equipo() { return pc::la_maquina().memoria[0x410]; }
 bool en_retrazo() { return pc::vga_estado_entrada(pc::la_maquina().ahora) & 8; }
 
@@ -88,10 +88,10 @@ TEST_F(Video, MovimientoGiraLaPantallaUnaColumna) {
 TEST_F(Video, MovimientoSinMemoriaTerminaConSuMensaje) {
     modgraf(19);
     agota_memoria();
-    m().salida.clear();
+    pc::dos().salida.clear();
     EXPECT_EQ(1, estado_al_terminar([] { movimiento(); }));
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "No hay memoria, capullo.");
+    EXPECT_EQ(pc::dos().salida, "No hay memoria, capullo.");
 }
 
 TEST_F(Video, ModgrafCambiaDeModoYElByteDeEquipo) {

@@ -8,8 +8,8 @@
 #include "graficos/graficos.h"
 #include "graficos/interno.h"
 #include "maquina_prueba.h"
-#include "pc/hardware/vga.h"
 #include "pc/controladores/xms.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(Xms, SinMemoriaDaMenosUnoSinMensaje) {
     con_xms(300, 32);
     EXPECT_GT(reserva_xms(250), 0);
     EXPECT_EQ(reserva_xms(250), -1);
-    EXPECT_EQ(m().salida, "");
+    EXPECT_EQ(pc::dos().salida, "");
     EXPECT_EQ(pc::vga().modo, 3);
     EXPECT_GT(reserva_xms(50), 0) << "what is left can still be had";
 }
@@ -111,7 +111,7 @@ TEST_F(Xms, SinHandlesTermina) {
 #endif
     EXPECT_EQ(1, estado_al_terminar([] { reserva_xms(1); }));
     EXPECT_EQ(pc::vga().modo, 3);
-    EXPECT_EQ(m().salida, "No quedan handles XMS libres.");
+    EXPECT_EQ(pc::dos().salida, "No quedan handles XMS libres.");
 #ifdef GRAFICOS_BROL1
     EXPECT_EQ(vector_9(), instalado) << "this stop leaves the keyboard handler alone";
 #endif
@@ -142,7 +142,7 @@ TEST_F(Xms, MovimientosYLiberacionesRechazados) {
         instala_teclado();
 #endif
         EXPECT_EQ(1, estado_al_terminar([&] { c.operacion(buffer, handle); })) << c.mensaje;
-        EXPECT_EQ(m().salida, c.mensaje);
+        EXPECT_EQ(pc::dos().salida, c.mensaje);
         EXPECT_EQ(pc::vga().modo, 3);
         // A refused move writes nothing, on either side.
         EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + 1000), std::vector<uint8_t>(1000, 0x3C));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/puerto_b.h"
 
 namespace {
@@ -413,7 +414,7 @@ TEST_F(Sonido, NoDependeDeCuandoSeSintetiza) {
         arranca_con_oido();
         for (unsigned f = 200; f < 8000; f += 3) {
             pc::sound(f);
-            if (a_menudo) pc::reparte_sonido(pc::sintetiza_altavoz(m().ahora));
+            if (a_menudo) pc::reparte_sonido(pc::altavoz().sintetiza(m().ahora));
             espera_ns(20000);
         }
         pc::nosound();

@@ -12,7 +12,7 @@ using Consola = MaquinaPrueba;
 std::string fila(int f) {
     std::string s;
     for (int c = 0; c < 80; ++c)
-        s += char(pc::la_maquina().memoria[size_t(0xB8000 + 2 * (80 * f + c))]);
+        s += char(pc::la_maquina().memoria[pc::mapa::texto + size_t(2 * (80 * f + c))]);
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
@@ -31,10 +31,10 @@ TEST_F(Consola, EscribeEnLaPantallaEnElCursor) {
         << "code page 437 bytes as they are";
     EXPECT_EQ(columna_cursor(), 10);
     EXPECT_EQ(fila_cursor(), 1);
-    EXPECT_EQ(m().salida,
+    EXPECT_EQ(pc::dos().salida,
               "hola\nx42y \xAD"
               "ole!");
-    EXPECT_EQ(m().memoria[0xB8001], 0x07) << "the attribute stays";
+    EXPECT_EQ(m().memoria[pc::mapa::texto + 1], 0x07) << "the attribute stays";
 
     // "\n" is CR LF: back to column 0. A carriage return alone overwrites the line.
     pc::imprime("\nabcdef\rXY\n");
@@ -61,7 +61,8 @@ TEST_F(Consola, SubeLaPantallaAlLlegarAbajo) {
     }
     EXPECT_EQ(fila(24), "");
     EXPECT_EQ(fila_cursor(), 24);
-    EXPECT_EQ(m().memoria[0xB8000 + 24 * 160 + 1], 0x07) << "the new line is blank in colour 7";
+    EXPECT_EQ(m().memoria[pc::mapa::texto + 24 * 160 + 1], 0x07)
+        << "the new line is blank in colour 7";
 }
 
 TEST_F(Consola, LineasLargasPasanALaSiguiente) {
@@ -69,7 +70,7 @@ TEST_F(Consola, LineasLargasPasanALaSiguiente) {
     std::string larga;
     for (int i = 0; i < 300; ++i) larga += char('A' + i % 26);
     pc::imprime("%s", larga.c_str());
-    EXPECT_EQ(m().salida, larga);
+    EXPECT_EQ(pc::dos().salida, larga);
     EXPECT_EQ(fila(0), larga.substr(0, 80));
     EXPECT_EQ(fila(3), larga.substr(240));
     EXPECT_EQ(columna_cursor(), 60);
@@ -109,7 +110,7 @@ TEST_F(Consola, Cp437AUtf8EnLaSalidaEstandar) {
         "Hola %s!\n",
         "mundo");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\xC2\xA1Hola mundo!\n");
-    EXPECT_EQ(m().salida,
+    EXPECT_EQ(pc::dos().salida,
               "\xAD"
               "Hola mundo!\n");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/teclado.h"
 #include "pc/hardware/vga.h"
 
@@ -68,7 +69,7 @@ struct observado {
 observado* mirando = nullptr;
 
 std::vector<uint8_t> ventana_de_video() {
-    const uint8_t* v = &pc::la_maquina().memoria[0xA0000];
+    const uint8_t* v = &pc::la_maquina().memoria[pc::mapa::video];
     return std::vector<uint8_t>(v, v + 0x20000);
 }
 
@@ -110,13 +111,15 @@ observado escribe_caso(const caso_escritura& c, bool seguidos, bool no_nulos) {
         guion += std::to_string(r) + (r % 2 == 0 ? " a down\n" : " a up\n");
     EXPECT_TRUE(pc::lee_guion(guion, "guion", conf.guion, error)) << error;
     pc::arranca_maquina(conf, &host);
+    pc::entrada_guion teclas(conf.guion);
+    pc::registra_fuente(&teclas);
     uint32_t rutina = pc::registra_rutina(rutina_que_mira);
     pc::escribe_palabra(0, 0x24, uint16_t(rutina));
     pc::escribe_palabra(0, 0x26, uint16_t(rutina >> 16));
     pc::avanza_hasta(pc::momento_refresco(2) - c.antes_del_refresco);
     if (c.estado == caso_escritura::irq_enmascarada) pc::escribe_puerto(0x21, 0x02);
     if (c.estado == caso_escritura::sin_interrupciones) pc::desactiva_interrupciones();
-    if (c.estado == caso_escritura::tecla_esperando) pc::teclado_recibe(0x10, false, true);
+    if (c.estado == caso_escritura::tecla_esperando) pc::teclado().recibe(0x10, false, true);
     std::vector<uint8_t> bytes(c.n);
     for (uint32_t i = 0; i < c.n; ++i) bytes[i] = uint8_t(i % 7 ? 1 + i % 251 : 0);
     if (!seguidos) {
@@ -176,8 +179,8 @@ TEST_F(CopiasVideo, LaCopiaDaLaVueltaDentroDelSegmento) {
     std::vector<uint8_t> fuente(100);
     for (int i = 0; i < 100; ++i) fuente[size_t(i)] = uint8_t(i + 1);
     pc::copia_a_memoria(0xA000, 65500, fuente.data(), 100);
-    EXPECT_EQ(m().memoria[0xA0000 + 65535], 36);
-    EXPECT_EQ(m().memoria[0xA0000], 37) << "offset 65536 is offset 0 of the same segment";
+    EXPECT_EQ(m().memoria[pc::mapa::video + 65535], 36);
+    EXPECT_EQ(m().memoria[pc::mapa::video], 37) << "offset 65536 is offset 0 of the same segment";
     EXPECT_EQ(m().memoria[0xB0000], 0);
     std::vector<uint8_t> vuelta(100);
     pc::copia_de_memoria(vuelta.data(), 0xA000, 65500, 100);

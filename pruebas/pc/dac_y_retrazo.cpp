@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "maquina_prueba.h"
-#include "pc/salidas/captura.h"
 #include "pc/hardware/vga.h"
+#include "pc/salidas/captura.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(Dac, LosSesentaYCuatroNivelesPasanAOchoBits) {
     for (int i = 0; i < 64; ++i) pc::escribe_memoria(0xA000, uint16_t(i), uint8_t(i));
 
     pc::cuadro imagen;
-    pc::vga_cuadro(m().refresco, imagen);
+    pc::vga().escanea(m().refresco, imagen);
     ASSERT_EQ(imagen.ancho, 320);
     ASSERT_EQ(imagen.alto, 200);
     uint32_t tabla[256], rgba[256];

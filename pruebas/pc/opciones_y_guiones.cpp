@@ -23,10 +23,10 @@ bool lee(std::vector<std::string> args, pc::opciones& o, std::string& error) {
 }
 
 // The events of a checked script as a run reads them: its keys, or its mouse lines.
-std::vector<pc::evento_guion> eventos_de(const pc::guion_teclas& g, bool de_raton = false) {
+std::vector<pc::evento_entrada> eventos_de(const pc::guion_teclas& g, bool de_raton = false) {
     pc::lector_guion lector(g);
-    std::vector<pc::evento_guion> eventos;
-    pc::evento_guion e;
+    std::vector<pc::evento_entrada> eventos;
+    pc::evento_entrada e;
     while (lector.siguiente(de_raton, INT64_MAX, e)) eventos.push_back(e);
     return eventos;
 }
@@ -228,7 +228,7 @@ TEST(GuionDeTeclas, LineasBuenasDanEventosOrdenados) {
     pc::guion_teclas g;
     std::string error;
     ASSERT_TRUE(pc::lee_guion(texto, "k.txt", g, error)) << error;
-    const std::vector<pc::evento_guion> eventos = eventos_de(g);
+    const std::vector<pc::evento_entrada> eventos = eventos_de(g);
     struct esperado {
         int64_t refresco;
         int codigo;
@@ -287,7 +287,7 @@ TEST(GuionDeTeclas, LaOpcionKeysLeeElFichero) {
     pc::opciones o;
     std::string error;
     ASSERT_TRUE(lee({"--keys", dir / "k.txt"}, o, error)) << error;
-    const std::vector<pc::evento_guion> eventos = eventos_de(o.conf.guion);
+    const std::vector<pc::evento_entrada> eventos = eventos_de(o.conf.guion);
     ASSERT_EQ(eventos.size(), 2u);
     EXPECT_EQ(eventos[0].refresco, 2);
     EXPECT_EQ(eventos[1].codigo, 0x30);
@@ -345,11 +345,11 @@ TEST(GuionDeTeclas, LosDesordenadosSeLeenComoOrdenados) {
         std::string error;
         ASSERT_TRUE(pc::lee_guion(texto, "k", g, error)) << error;
         for (bool de_raton : {false, true}) {
-            std::vector<pc::evento_guion> leidos = eventos_de(g, de_raton), previstos;
+            std::vector<pc::evento_entrada> leidos = eventos_de(g, de_raton), previstos;
             for (const auto& [r, l] : esperadas) {
-                pc::evento_guion e;
+                pc::evento_entrada e;
                 ASSERT_EQ(pc::lee_linea_guion(l, e, error), pc::linea_guion::evento) << l;
-                if ((e.tipo != pc::evento_guion::tecla) == de_raton) previstos.push_back(e);
+                if ((e.tipo != pc::evento_entrada::tecla) == de_raton) previstos.push_back(e);
             }
             ASSERT_EQ(leidos.size(), previstos.size()) << vueltas;
             for (size_t i = 0; i < leidos.size(); ++i) {
@@ -391,7 +391,7 @@ TEST(GuionDeTeclas, LoQueNoEsUnFicheroDeGuion) {
     const std::string nombre = "/dev/fd/" + std::to_string(tubo[0]);
     ASSERT_TRUE(lee({"--keys", nombre}, o, error)) << error;
     close(tubo[0]);
-    std::vector<pc::evento_guion> teclas = eventos_de(o.conf.guion);
+    std::vector<pc::evento_entrada> teclas = eventos_de(o.conf.guion);
     ASSERT_EQ(teclas.size(), 2u);
     EXPECT_EQ(teclas[0].refresco, 2);
     EXPECT_EQ(teclas[1].refresco, 5);

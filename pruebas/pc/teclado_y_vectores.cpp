@@ -16,9 +16,11 @@ constexpr uint8_t tecla_a = 0x1E, tecla_q = 0x10, tecla_z = 0x2C, tecla_1 = 0x02
 constexpr uint8_t mayus_izq = 0x2A, mayus_der = 0x36, control = 0x1D;
 constexpr uint8_t arriba = 0x48, izquierda = 0x4B, derecha = 0x4D, abajo = 0x50;
 
-void pulsa(uint8_t codigo, bool extendida = false) { pc::teclado_recibe(codigo, extendida, true); }
+void pulsa(uint8_t codigo, bool extendida = false) {
+    pc::teclado().recibe(codigo, extendida, true);
+}
 void suelta(uint8_t codigo, bool extendida = false) {
-    pc::teclado_recibe(codigo, extendida, false);
+    pc::teclado().recibe(codigo, extendida, false);
 }
 void teclea(uint8_t codigo, bool extendida = false) {
     pulsa(codigo, extendida);
@@ -33,7 +35,7 @@ std::vector<int> lee_todo() {
 }
 
 int teclas_en_buffer() {
-    const uint8_t* bda = &pc::la_maquina().memoria[0x400];
+    const uint8_t* bda = &pc::la_maquina().memoria[pc::mapa::datos_bios];
     int cabeza = bda[0x1A] | bda[0x1B] << 8, cola = bda[0x1C] | bda[0x1D] << 8;
     return ((cola - cabeza + 32) % 32) / 2;
 }

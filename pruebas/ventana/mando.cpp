@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "pc/equipo/equipo.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/ventana/ventana.h"
 
@@ -72,6 +73,9 @@ resultado juega(pc::configuracion conf, pc::anfitrion* host) {
     resultado r;
     pc::arranca_maquina(conf, host);
     pc::registra_sumidero(&h);
+    pc::entrada_guion guion(conf.guion);
+    pc::registra_fuente(&guion);
+    if (host) pc::registra_fuente(host);
     try {
         PRINCIPAL();
         r.estado = 0;
