@@ -9,15 +9,16 @@
 #include <stdexcept>
 
 #include "pc/configuracion/ajustes.h"
-#include "pc/hardware/altavoz.h"
 #include "pc/configuracion/directorio_datos.h"
-#include "pc/fichero_salida.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/configuracion/opciones.h"
+#include "pc/fichero_salida.h"
+#include "pc/hardware/altavoz.h"
+#include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/wav.h"
+#include "pc/senales.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
-#include "pc/hardware/vga.h"
-#include "pc/salidas/wav.h"
 #if !defined(PC_SIN_CAPTURAS)
 #include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "pc/hardware/altavoz.h"
-#include "pc/fichero_salida.h"
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/pic.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/senales.h"
 
 namespace pc {
 

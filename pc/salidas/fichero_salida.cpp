@@ -1,3 +1,4 @@
+// Output files made under a temporary name and renamed into place when whole.
 #include "pc/fichero_salida.h"
 
 #include <fcntl.h>
@@ -5,47 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+
+#include "pc/salidas/temporales.h"
 
 namespace pc {
 
 namespace {
-
-// The temporary files being written, for a second signal to remove: a fixed table, so that
-// the handler only reads memory and calls unlink.
-constexpr int ranuras = 16;
-char temporales[ranuras][PATH_MAX];
-std::atomic<bool> ocupadas[ranuras];
-
-int anota_temporal(const std::string& nombre) {
-    if (nombre.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < ranuras; ++i) {
-        bool libre = false;
-        if (ocupadas[i].compare_exchange_strong(libre, true)) {
-            std::memcpy(temporales[i], nombre.c_str(), nombre.size() + 1);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void olvida_temporal(int ranura) {
-    if (ranura >= 0) ocupadas[ranura] = false;
-}
-
-volatile sig_atomic_t senal = 0;
-
-void al_recibir(int numero) {
-    if (senal) {
-        for (int i = 0; i < ranuras; ++i)
-            if (ocupadas[i]) unlink(temporales[i]);
-        _exit(128 + numero);
-    }
-    senal = numero;
-}
 
 // The process's umask, read once: setting and restoring it is the only way to learn it.
 mode_t mascara() {
@@ -106,13 +74,12 @@ bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reem
     size_t barra = ruta_.rfind('/');
     temporal_ = ruta_.substr(0, barra + 1) + "." + ruta_.substr(barra + 1) + ".XXXXXX";
     // mkstemp makes a new file with O_EXCL: nothing that stood there is followed or reused.
-    int fd = mkstemp(temporal_.data());
+    int fd = crea_temporal(temporal_);
     if (fd < 0) {
         error = motivo(ruta, errno);
         temporal_.clear();
         return false;
     }
-    ranura_ = anota_temporal(temporal_);
     fchmod(fd, 0666 & ~mascara());
     f_ = fdopen(fd, "wb");
     if (!f_) {
@@ -153,8 +120,7 @@ bool fichero_salida::termina(std::string& error) {
         descarta();
         return false;
     }
-    olvida_temporal(ranura_);
-    ranura_ = -1;
+    olvida_temporal(temporal_);
     temporal_.clear();
     return true;
 }
@@ -176,20 +142,10 @@ bool fichero_salida::pon_nombre() {
 void fichero_salida::descarta() {
     if (f_) fclose(f_);
     f_ = nullptr;
-    if (!temporal_.empty()) unlink(temporal_.c_str());
+    if (temporal_.empty()) return;
+    unlink(temporal_.c_str());
+    olvida_temporal(temporal_);
     temporal_.clear();
-    olvida_temporal(ranura_);
-    ranura_ = -1;
 }
-
-void instala_senales() {
-    struct sigaction a {};
-    a.sa_handler = al_recibir;
-    sigemptyset(&a.sa_mask);
-    sigaction(SIGINT, &a, nullptr);
-    sigaction(SIGTERM, &a, nullptr);
-}
-
-int senal_recibida() { return senal; }
 
 }  // namespace pc

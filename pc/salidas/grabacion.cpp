@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "pc/salidas/captura.h"
 #include "pc/fichero_salida.h"
-#include "pc/salidas/gif.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salidas/captura.h"
+#include "pc/salidas/gif.h"
 #include "pc/salidas/taller.h"
 
 namespace pc {

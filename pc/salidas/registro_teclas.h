@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/nucleo/anfitrion.h"
-#include "pc/fichero_salida.h"
 #include "pc/entradas/guion.h"
+#include "pc/fichero_salida.h"
+#include "pc/nucleo/anfitrion.h"
 
 namespace pc {
 

@@ -5,8 +5,8 @@
 #include <climits>
 #include <ctime>
 
-#include "pc/salidas/captura.h"
 #include "pc/fichero_salida.h"
+#include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
 #include "pc/salidas/wav.h"
 

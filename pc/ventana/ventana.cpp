@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "pc/configuracion/ajustes.h"
-#include "pc/fichero_salida.h"
-#include "pc/salidas/salidas_jugador.h"
 #include "pc/entradas/teclas_unidas.h"
+#include "pc/salidas/salidas_jugador.h"
+#include "pc/senales.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/mandos.h"

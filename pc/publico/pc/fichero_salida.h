@@ -22,7 +22,6 @@ class fichero_salida {
     // takes its name only if nothing has it by then.
     bool abre(const std::string& ruta, std::string& error, bool reemplaza = true);
     bool abierto() const { return f_ != nullptr; }
-    FILE* flujo() const { return f_; }
     const std::string& ruta() const { return ruta_; }
     const std::string& nombre() const { return nombre_; }
 
@@ -43,7 +42,6 @@ class fichero_salida {
     std::string ruta_, temporal_;  // absolute, so that a change of directory does not matter
     FILE* f_ = nullptr;
     int errno_ = 0;
-    int ranura_ = -1;  // in the list of temporaries that a second signal removes
     bool reemplaza_ = true;
 };
 
@@ -53,11 +51,5 @@ bool comprueba_destino(const std::string& ruta, std::string& error);
 // Makes a folder and the folders above it that are missing.
 bool crea_carpeta(const std::string& ruta, std::string& error);
 std::string ruta_absoluta(const std::string& ruta);
-
-// SIGINT and SIGTERM end the run at the next refresh, as if it stopped there, so that every
-// output is finished; a second one removes the temporary files and exits at once.
-void instala_senales();
-// The signal received, or 0.
-int senal_recibida();
 
 }  // namespace pc
