@@ -139,6 +139,14 @@ bool fichero_salida::pon_nombre() {
     return true;
 }
 
+bool escribe_fichero(const std::string& ruta, const void* datos, size_t n, std::string& error,
+                     bool reemplaza) {
+    fichero_salida f;
+    if (!f.abre(ruta, error, reemplaza)) return false;
+    if (!f.escribe(datos, n)) return error = f.fallo(), false;
+    return f.termina(error);
+}
+
 void fichero_salida::descarta() {
     if (f_) fclose(f_);
     f_ = nullptr;

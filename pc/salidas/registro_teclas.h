@@ -7,29 +7,27 @@
 #include <string>
 
 #include "pc/entradas/guion.h"
-#include "pc/fichero_salida.h"
 #include "pc/nucleo/anfitrion.h"
+#include "pc/salidas/sumidero_fichero.h"
 
 namespace pc {
 
 struct configuracion;
 
-class registro_teclas final : public sumidero {
+class registro_teclas final : public sumidero_fichero {
   public:
+    registro_teclas() : sumidero_fichero("--record-keys") {}
     // Makes the file and writes its heading: the program, and the machine's settings that a
     // replay must repeat.
-    bool abre(const std::string& ruta, const configuracion& c, std::string& error);
+    bool prepara(const std::string& ruta, const configuracion& c, std::string& error);
     // One event, at the refresh it reached the machine.
     void anota(const evento_guion& e);
     // How the run ended, as the last comment: where, with what status, and by whom.
     void anota_fin(int64_t refresco, int estado, bool del_programa);
-    bool termina() override;
-    std::string error() const override { return "--record-keys: " + error_; }
+    bool termina() override { return cierra(); }
 
   private:
-    void escribe(const std::string& linea);
-    fichero_salida f_;
-    std::string error_;
+    void escribe_linea(const std::string& linea);
 };
 
 // Null, with the reason, when the file cannot be made.

@@ -47,19 +47,15 @@ std::string salidas_jugador::foto(const cuadro& c) {
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no screenshot: " + error;
     std::vector<uint8_t> png;
-    uint8_t paleta[256][3];
-    paleta_8bits(c, paleta);
-    if (!codifica_png_indexado(c.ancho, c.alto, c.indices, paleta, png))
-        return "no screenshot: out of memory";
+    if (!codifica_png(c, png)) return "no screenshot: out of memory";
     // Another file can take the name between the look and the write: then the next one.
     for (int intento = 0; intento < intentos; ++intento) {
         std::string ruta = nombre_libre(".png", intento);
         if (ruta.empty()) break;
-        fichero_salida f;
         error.clear();
-        if (f.abre(ruta, error, false) && f.escribe(png.data(), png.size()) && f.termina(error))
+        if (escribe_fichero(ruta, png.data(), png.size(), error, false))
             return "screenshot of refresh " + std::to_string(c.refresco) + ": " + ruta;
-        if (!existe(ruta)) return "no screenshot: " + (error.empty() ? f.fallo() : error);
+        if (!existe(ruta)) return "no screenshot: " + error;
     }
     return "no screenshot: every name of this second in " + carpeta_ + " is taken";
 }

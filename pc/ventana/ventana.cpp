@@ -12,6 +12,8 @@
 
 #include "pc/configuracion/ajustes.h"
 #include "pc/entradas/teclas_unidas.h"
+#include "pc/nucleo/cuadro_propio.h"
+#include "pc/nucleo/ritmo_real.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/senales.h"
 #include "pc/ventana/escalado.h"
@@ -106,10 +108,8 @@ class ventana final : public anfitrion {
     // picture the window already shows costs nothing: a still screen takes no CPU.
     bool toma_cuadro(const cuadro& c) override {
         avisa(salidas_.toma_cuadro(c));
-        if (c.cambiado || ultimo_.indices.empty()) {
-            ultimo_.ancho = c.ancho, ultimo_.alto = c.alto;
-            ultimo_.indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
-            std::memcpy(ultimo_.dac, c.dac, sizeof c.dac);
+        if (c.cambiado || ultimo_.vacio()) {
+            ultimo_.copia(c);
             redibuja_ = true;
         }
         ultimo_.refresco = c.refresco;
@@ -161,22 +161,12 @@ class ventana final : public anfitrion {
     // Fast forward keeps no pace; after it, or after a pause, real time starts again from
     // where the machine is.
     void sincroniza(int64_t virtual_ns) override {
-        using reloj = std::chrono::steady_clock;
-        auto ahora = reloj::now();
-        if (estado_.rapido) {
-            en_marcha_ = false;
-            return;
-        }
-        if (!en_marcha_) {
-            origen_ = ahora - std::chrono::nanoseconds(virtual_ns);
-            en_marcha_ = true;
-        }
-        auto meta = origen_ + std::chrono::nanoseconds(virtual_ns);
-        if (meta > ahora) {
-            std::this_thread::sleep_until(meta);
-        } else if (ahora - meta > std::chrono::milliseconds(250)) {
-            origen_ = ahora - std::chrono::nanoseconds(virtual_ns);  // the host fell behind
-        }
+        if (estado_.rapido) return ritmo_.reinicia();
+        auto ahora = std::chrono::steady_clock::now();
+        int64_t ahora_ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(ahora.time_since_epoch()).count();
+        if (int64_t espera = ritmo_.espera(virtual_ns, ahora_ns))
+            std::this_thread::sleep_until(ahora + std::chrono::nanoseconds(espera));
     }
 
     bool termina() override {
@@ -291,8 +281,8 @@ class ventana final : public anfitrion {
             std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
             avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
         } else if (s == SDL_SCANCODE_F5 && ctrl) {
-            avisa(ultimo_.indices.empty() ? "no screenshot: nothing is on screen yet"
-                                          : salidas_.foto(vista(ultimo_)),
+            avisa(ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+                                  : salidas_.foto(ultimo_.vista()),
                   "Foto guardada");
         } else if (s == SDL_SCANCODE_F6 && ctrl) {
             std::string r = salidas_.alterna_wav();
@@ -314,7 +304,7 @@ class ventana final : public anfitrion {
             SDL_ClearQueuedAudio(audio_);
             SDL_PauseAudioDevice(audio_, estado_.pausa);
         }
-        en_marcha_ = false;
+        ritmo_.reinicia();
         avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
     }
 
@@ -353,30 +343,15 @@ class ventana final : public anfitrion {
         titulo_puesto_ = t;
     }
 
-    // The picture kept: the last one the window was given.
-    struct imagen {
-        int ancho = 0, alto = 0;
-        std::vector<uint8_t> indices;
-        uint8_t dac[256][3] = {};
-        int64_t refresco = -1;
-    };
-    static cuadro vista(const imagen& i) {
-        cuadro c;
-        c.ancho = i.ancho, c.alto = i.alto, c.indices = i.indices.data(), c.refresco = i.refresco;
-        std::memcpy(c.dac, i.dac, sizeof c.dac);
-        return c;
-    }
-
     void dibuja() {
-        if (ultimo_.indices.empty()) return;
+        if (ultimo_.vacio()) return;
         SDL_Surface* s = SDL_GetWindowSurface(ventana_);
         SDL_Surface* d = s && s->format->BytesPerPixel != 4 ? sombra(s) : s;
         if (!d) return;
         redibuja_ = false;
-        for (int i = 0; i < 256; ++i)
-            tabla_[i] = SDL_MapRGB(d->format, componente_8bits(ultimo_.dac[i][0]),
-                                   componente_8bits(ultimo_.dac[i][1]),
-                                   componente_8bits(ultimo_.dac[i][2]));
+        const SDL_PixelFormat& f = *d->format;
+        tabla_pixeles(ultimo_.dac,
+                      {f.Rshift, f.Gshift, f.Bshift, f.Amask, f.Rloss, f.Gloss, f.Bloss}, tabla_);
         rectangulo r = entero_ ? rectangulo_entero(ultimo_.ancho, ultimo_.alto, d->w, d->h)
                                : rectangulo_4_3(d->w, d->h);
         rect_ = r;
@@ -463,7 +438,7 @@ class ventana final : public anfitrion {
     mandos mandos_;
     salidas_jugador salidas_;
     estados estado_;
-    imagen ultimo_;
+    cuadro_propio ultimo_;  // the last picture the window was given
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
@@ -473,11 +448,10 @@ class ventana final : public anfitrion {
     rectangulo rect_{0, 0, 0, 0};
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
-    bool en_marcha_ = false;
+    ritmo_real ritmo_;
     SDL_AudioDeviceID audio_ = 0;
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
-    std::chrono::steady_clock::time_point origen_;
 };
 
 }  // namespace

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "auxiliares_pc.h"
 #include "ficheros_prueba.h"
+#include "pc/entradas/teclas_unidas.h"
 #include "pc/salidas/captura.h"
 #include "pc/salidas/salidas_jugador.h"
-#include "pc/entradas/teclas_unidas.h"
 
 namespace {
 
@@ -111,11 +113,20 @@ TEST(SalidasJugador, FotosConNombresPropios) {
     }
     EXPECT_EQ(rutas.count(ajeno), 0u);
     EXPECT_EQ(lee(ajeno), std::vector<uint8_t>({'a', 'j', 'e', 'n', 'o'}));
-    std::vector<uint8_t> esperado;
-    uint8_t paleta[256][3];
-    pc::paleta_8bits(cuadro_de(indices, 0), paleta);
-    ASSERT_TRUE(pc::codifica_png_indexado(320, 200, indices.data(), paleta, esperado));
-    for (const std::string& r : rutas) EXPECT_EQ(lee(r), esperado) << r;
+    // Each one, read back by libpng, is the picture: its indices, and its DAC in 8 bits.
+    for (const std::string& r : rutas) {
+        aux_pc::png_leido png = aux_pc::lee_png(r);
+        ASSERT_TRUE(png.valido) << r;
+        EXPECT_EQ(png.ancho, 320);
+        EXPECT_EQ(png.alto, 200);
+        EXPECT_EQ(png.indices, indices) << r;
+        ASSERT_EQ(png.paleta.size(), 256u) << r;
+        for (int i = 0; i < 256; ++i) {
+            auto ocho = uint8_t(std::lround((i / 4) * 255.0 / 63.0));
+            const png_color& c = png.paleta[size_t(i)];
+            EXPECT_TRUE(c.red == ocho && c.green == ocho && c.blue == ocho) << r << ": " << i;
+        }
+    }
 }
 
 TEST(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {

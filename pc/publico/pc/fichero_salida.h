@@ -45,6 +45,10 @@ class fichero_salida {
     bool reemplaza_ = true;
 };
 
+// A whole file at once: made, written and named, or not there at all, with the reason.
+bool escribe_fichero(const std::string& ruta, const void* datos, size_t n, std::string& error,
+                     bool reemplaza = true);
+
 // Whether `ruta` could be written: it is missing or a regular file (not a link, a folder or a
 // device). The absolute name is what two outputs are compared by.
 bool comprueba_destino(const std::string& ruta, std::string& error);
