@@ -7,6 +7,7 @@
 #include <string>
 
 #include "herramientas/brolconv_ayuda.h"
+#include "pc/configuracion/atajos.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/entradas/teclas.h"
 #include "pc/version.h"
@@ -80,6 +81,13 @@ std::string comun_anfitrion() {
              "\n"
              "The keys, in any case:\n" +
              pc::lista_teclas());
+    t += ".SH WINDOW KEYS\n" +
+         escapa("Keys of the window, which the host takes and the program never sees:\n");
+    for (const pc::linea_atajo& l : pc::lineas_atajos()) {
+        std::string ayuda = l.ayuda;
+        ayuda[0] = mayusculas(ayuda.substr(0, 1))[0];
+        t += ".TP\n.B " + escapa(l.teclas) + "\n" + escapa(ayuda) + ".\n";
+    }
     t += ".SH ENVIRONMENT\n.TP\n.B BROL_DATOS\n" +
          escapa(
              "The data directory, where the program finds its files, when --data names "

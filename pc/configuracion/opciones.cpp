@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/atajos.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
@@ -192,16 +193,12 @@ std::string ayuda() {
     t += "A script's mouse lines: 'REFRESH mouse X Y' (X 0-639, Y 0-199, the driver's units) and\n"
          "  'REFRESH lbutton|rbutton|mbutton down|up'\n";
     t += envuelve("Keys of a script:", lista_teclas(), 2);
-    t += "Keys of the window, which the host takes and the program never sees:\n"
-         "  Ctrl+F5                a screenshot of the refresh on screen, as a capture PNG, into\n"
-         "                         the screenshots folder\n"
-         "  Ctrl+Alt+F5            start or stop a GIF recording, as --record, into that folder\n"
-         "  Ctrl+Shift+F5          the same, where the system keeps Ctrl+Alt+F5 for itself\n"
-         "  Ctrl+F6                start or stop a WAV recording of the sound, into that folder\n"
-         "  Pause, Alt+Pause       pause and resume\n"
-         "  Alt+F12, held          fast forward, silent\n"
-         "  Ctrl+F8                mute and unmute\n"
-         "  Alt+Enter              fullscreen and back\n";
+    t += "Keys of the window, which the host takes and the program never sees:\n";
+    for (const linea_atajo& l : lineas_atajos()) {
+        std::string izquierda = "  " + l.teclas;
+        if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
+        t += envuelve(izquierda, l.ayuda, margen);
+    }
     return t;
 }
 

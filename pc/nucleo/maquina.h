@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/nucleo/anfitrion.h"
 #include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/anfitrion.h"
 #include "pc/nucleo/datos_bios.h"
 #include "pc/nucleo/dispositivo.h"
 #include "pc/pc.h"
@@ -137,6 +137,9 @@ void arranca_maquina(const configuracion& conf, anfitrion* host);
 void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
+// Takes one off: it is given nothing more, and finishing it is up to its owner (the outputs
+// that the window's hotkeys start and stop while the program runs).
+void retira_sumidero(sumidero* s);
 
 // How a program ends: thrown by termina, by the refresh limit and by closing the window.
 struct fin_programa {

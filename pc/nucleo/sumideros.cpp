@@ -2,8 +2,8 @@
 // each one with whether it changed since that sink's last one; the sound goes the same way.
 #include <cstdio>
 
-#include "pc/nucleo/maquina.h"
 #include "pc/hardware/vga.h"
+#include "pc/nucleo/maquina.h"
 
 namespace pc {
 
@@ -20,7 +20,8 @@ bool falla(maquina& m, maquina::sumidero_registrado& r) {
 bool reparte(int64_t k, bool solo_nuevo) {
     maquina& m = la_maquina();
     bool hecho = false, bien = true;
-    for (auto& r : m.sumideros) {
+    for (size_t i = 0; i < m.sumideros.size(); ++i) {
+        auto& r = m.sumideros[i];
         if (!r.s || !r.s->quiere_cuadro(k)) continue;
         if (!hecho) vga_cuadro(k, m.imagen), hecho = true;
         m.imagen.cambiado = r.visto != vga().generacion;
@@ -33,10 +34,19 @@ bool reparte(int64_t k, bool solo_nuevo) {
 
 }  // namespace
 
+// The places of the sinks taken off go; the backend stays first.
 void registra_sumidero(sumidero* s) {
     maquina& m = la_maquina();
+    std::erase_if(m.sumideros, [](const maquina::sumidero_registrado& r) { return !r.s; });
     m.sumideros.push_back({s});
     m.oido = m.oido || s->quiere_sonido();
+}
+
+// Only its place is emptied: a sink may be taken off while the others are being given a
+// picture.
+void retira_sumidero(sumidero* s) {
+    for (auto& r : la_maquina().sumideros)
+        if (r.s == s) r.s = nullptr;
 }
 
 bool reparte_cuadro(int64_t k) { return reparte(k, false); }
@@ -48,9 +58,11 @@ bool reparte_sonido(const std::vector<int16_t>& muestras) {
     maquina& m = la_maquina();
     bool bien = true;
     if (muestras.empty()) return true;
-    for (auto& r : m.sumideros)
+    for (size_t i = 0; i < m.sumideros.size(); ++i) {
+        auto& r = m.sumideros[i];
         if (r.s && r.s->quiere_sonido() && !r.s->toma_sonido(muestras.data(), muestras.size()))
             bien = falla(m, r);
+    }
     return bien;
 }
 

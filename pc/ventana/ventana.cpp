@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/atajos.h"
 #include "pc/entradas/teclas_unidas.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
@@ -71,6 +72,7 @@ class ventana final : public anfitrion {
     // Paused, the machine waits here: its clock stands still and the host's CPU is idle until
     // an event comes.
     bool recoge_eventos(std::vector<tecla_host>& teclas) override {
+        avisa(salidas_.revisa());
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (!atiende(e, teclas)) return false;
@@ -100,14 +102,13 @@ class ventana final : public anfitrion {
         return true;
     }
 
-    bool quiere_cuadro(int64_t k) const override { return salidas_.quiere_cuadro(k) || visible(); }
+    bool quiere_cuadro(int64_t) const override { return visible(); }
 
     // The picture is kept (the screenshot's, and what a window uncovered while paused shows
     // again), then scaled on the CPU straight into the window's surface: cheap enough at 70
     // frames a second, and the same on a desktop, under Xvfb or over a remote display. A
     // picture the window already shows costs nothing: a still screen takes no CPU.
     bool toma_cuadro(const cuadro& c) override {
-        avisa(salidas_.toma_cuadro(c));
         if (c.cambiado || ultimo_.vacio()) {
             ultimo_.copia(c);
             redibuja_ = true;
@@ -132,7 +133,6 @@ class ventana final : public anfitrion {
     // program that never beeps never touches the host's audio. Paused, fast forwarding or
     // muted, nothing is queued; a WAV recording takes the sound all the same.
     bool toma_sonido(const int16_t* muestras, size_t n) override {
-        avisa(salidas_.toma_sonido(muestras, n));
         if (estado_.pausa || estado_.rapido || estado_.silencio) return true;
         if (volumen_ != 100) {
             volumen_muestras_.resize(n);
@@ -245,7 +245,7 @@ class ventana final : public anfitrion {
                 if (e.key.repeat) break;  // the PC keyboard repeats by itself
                 SDL_Scancode s = e.key.keysym.scancode;
                 if (e.type == SDL_KEYUP) {
-                    if (s == SDL_SCANCODE_F12 && estado_.rapido) alterna_rapido();
+                    if (s == tecla_rapido_ && estado_.rapido) alterna_rapido();
                     unidas_.suelta(uint32_t(s), teclas);
                     break;
                 }
@@ -266,36 +266,57 @@ class ventana final : public anfitrion {
         return t;
     }
 
-    // The host's keys: taken here, never passed to the machine.
+    // The host's keys, from the table of hotkeys: taken here, never passed to the machine.
     bool atajo(SDL_Scancode s, Uint16 mod) {
-        bool ctrl = mod & KMOD_CTRL, alt = mod & KMOD_ALT;
-        if (s == SDL_SCANCODE_RETURN && alt) {
-            alterna_pantalla_completa();
-        } else if (s == SDL_SCANCODE_PAUSE) {
-            alterna_pausa();
-        } else if (s == SDL_SCANCODE_F12 && alt) {
-            if (!estado_.rapido) alterna_rapido();
-        } else if (s == SDL_SCANCODE_F5 && ctrl && (alt || (mod & KMOD_SHIFT))) {
-            // X servers and Linux consoles keep Ctrl+Alt+F5 for a virtual terminal: Ctrl+Shift+F5
-            // does the same.
-            std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
-            avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
-        } else if (s == SDL_SCANCODE_F5 && ctrl) {
-            avisa(ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
-                                  : salidas_.foto(ultimo_.vista()),
-                  "Foto guardada");
-        } else if (s == SDL_SCANCODE_F6 && ctrl) {
-            std::string r = salidas_.alterna_wav();
-            avisa(r, salidas_.grabando_wav() ? "Grabando WAV" : "WAV guardado");
-        } else if (s == SDL_SCANCODE_F8 && ctrl) {
-            estado_.silencio = !estado_.silencio;
-            if (estado_.silencio && audio_) SDL_ClearQueuedAudio(audio_);
-            avisa(estado_.silencio ? "muted" : "sound on",
-                  estado_.silencio ? "Sin sonido" : "Con sonido");
-        } else {
-            return false;
+        tecla_atajo tecla;
+        if (!tecla_de_atajo(s, tecla)) return false;
+        uint8_t modificadores =
+            uint8_t(((mod & KMOD_CTRL) ? con_ctrl : 0) | ((mod & KMOD_ALT) ? con_alt : 0) |
+                    ((mod & KMOD_SHIFT) ? con_mayusculas : 0));
+        const pc::atajo* a = busca_atajo(tecla, modificadores);
+        if (!a) return false;
+        switch (a->accion) {
+            case accion_atajo::pantalla_completa: alterna_pantalla_completa(); break;
+            case accion_atajo::pausa: alterna_pausa(); break;
+            case accion_atajo::rapido:
+                if (!estado_.rapido) alterna_rapido();
+                tecla_rapido_ = s;
+                break;
+            case accion_atajo::gif: {
+                std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
+                avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
+                break;
+            }
+            case accion_atajo::foto:
+                avisa(ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+                                      : salidas_.foto(ultimo_.vista()),
+                      "Foto guardada");
+                break;
+            case accion_atajo::wav: {
+                std::string r = salidas_.alterna_wav();
+                avisa(r, salidas_.grabando_wav() ? "Grabando WAV" : "WAV guardado");
+                break;
+            }
+            case accion_atajo::silencio:
+                estado_.silencio = !estado_.silencio;
+                if (estado_.silencio && audio_) SDL_ClearQueuedAudio(audio_);
+                avisa(estado_.silencio ? "muted" : "sound on",
+                      estado_.silencio ? "Sin sonido" : "Con sonido");
+                break;
         }
         return true;
+    }
+
+    static bool tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
+        switch (s) {
+            case SDL_SCANCODE_F5: t = tecla_atajo::f5; return true;
+            case SDL_SCANCODE_F6: t = tecla_atajo::f6; return true;
+            case SDL_SCANCODE_F8: t = tecla_atajo::f8; return true;
+            case SDL_SCANCODE_F12: t = tecla_atajo::f12; return true;
+            case SDL_SCANCODE_PAUSE: t = tecla_atajo::pausa; return true;
+            case SDL_SCANCODE_RETURN: t = tecla_atajo::intro; return true;
+            default: return false;
+        }
     }
 
     void alterna_pausa() {
@@ -443,6 +464,7 @@ class ventana final : public anfitrion {
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
     bool redibuja_ = true;
+    SDL_Scancode tecla_rapido_ = SDL_SCANCODE_UNKNOWN;  // the key held for fast forward
     int64_t mostrados_ = 0;
     std::chrono::steady_clock::time_point dibujado_;
     rectangulo rect_{0, 0, 0, 0};
