@@ -16,6 +16,7 @@
 #include "pc/fichero_salida.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/salidas/taller.h"
+#include "pc/salidas/temporales.h"
 
 namespace pc {
 
@@ -121,13 +122,14 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
     // A file of a fresh name, made with O_EXCL as the captures' temporary files are: nothing
     // that stands in the directory is followed or touched.
     std::string prueba = ruta + "/.brol-prueba.XXXXXX";
-    int fd = mkstemp(prueba.data());
+    int fd = crea_temporal(prueba);
     if (fd < 0) {
         error = "cannot write in " + ruta + ": " + std::strerror(errno);
         return false;
     }
     close(fd);
     unlink(prueba.c_str());
+    olvida_temporal(prueba);
     return true;
 }
 
