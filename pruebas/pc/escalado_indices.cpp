@@ -12,7 +12,7 @@
 
 namespace {
 
-// The reference: the scaler as it was, over a picture already in colour, all the rows scaled
+// The reference: a plain scaler over a picture already in colour, all the rows scaled
 // across first and then blended down.
 uint32_t mezcla_referencia(uint32_t a, uint32_t b, uint32_t peso) {
     uint32_t rb = ((a & 0xFF00FF) * (256 - peso) + (b & 0xFF00FF) * peso) >> 8;

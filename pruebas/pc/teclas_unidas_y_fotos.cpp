@@ -192,8 +192,9 @@ TEST_F(SalidasJugador, UnaGrabacionQueFallaSeRetira) {
     std::string ruta = gif.substr(gif.rfind(' ') + 1);
     ASSERT_TRUE(s.grabando_gif()) << gif;
     // No room for a byte more: the first write of the recording fails.
-    struct rlimit antes, cero = {0, 0};
+    struct rlimit antes;
     getrlimit(RLIMIT_FSIZE, &antes);
+    struct rlimit cero = {0, antes.rlim_max};  // the soft limit alone, which comes back
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &cero);
     std::vector<uint8_t> ruido(64000);
