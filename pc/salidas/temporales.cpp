@@ -1,7 +1,9 @@
 // The list of temporaries that a second signal removes: a list linked through nodes made
 // outside the handler, and a lock that is a bare atomic flag, so that the handler takes it
 // without calling anything that is not safe there. Whoever holds it keeps the signals waiting,
-// so the handler never spins on a lock its own thread holds.
+// so the handler never spins on a lock its own thread holds; and the threads that make or
+// remove temporaries wait for one another on a mutex first, so that only one of them at a time
+// contends with the handler for the flag.
 #include "pc/salidas/temporales.h"
 
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 #include "pc/senales.h"
 
@@ -21,7 +24,8 @@ struct nodo {
     nodo* siguiente = nullptr;
 };
 
-std::atomic_flag cerrojo = ATOMIC_FLAG_INIT;
+std::mutex turno;                             // among the threads
+std::atomic_flag cerrojo = ATOMIC_FLAG_INIT;  // with the handler
 nodo* primero = nullptr;
 
 void toma() {
@@ -35,6 +39,7 @@ void suelta() { cerrojo.clear(std::memory_order_release); }
 
 int crea_temporal(std::string& patron) {
     auto* n = new nodo{patron};
+    std::lock_guard<std::mutex> t(turno);
     bloqueo_senales b;
     toma();
     int fd = mkstemp(n->nombre.data());
@@ -55,6 +60,7 @@ int crea_temporal(std::string& patron) {
 void olvida_temporal(const std::string& nombre) {
     nodo* quitado = nullptr;
     {
+        std::lock_guard<std::mutex> t(turno);
         bloqueo_senales b;
         toma();
         for (nodo** p = &primero; *p; p = &(*p)->siguiente)
