@@ -143,6 +143,8 @@ for vez in $(seq 30); do
     for _ in $(seq 100); do [ -n "$(ls "$dir/capturas")" ] && break; sleep 0.02; done
     kill -INT "$pid"
     kill -INT "$pid"
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { falla "doble-$vez: still running after 20 s"; kill -9 "$pid"; }
     wait "$pid"
     estado=$?
     [ "$estado" -eq 130 ] || [ "$estado" -eq 0 ] || falla "doble-$vez: status $estado"
