@@ -73,6 +73,13 @@ std::string comun_anfitrion() {
     }
     t += ".SH KEY SCRIPTS\n" +
          parrafos(pc::ayuda_guiones() + "\n\nThe keys, in any case:\n" + pc::ayuda_teclas_guion());
+    t += ".SH WINDOW KEYS\n" +
+         escapa("Keys of the window, which the host takes and the program never sees:\n");
+    for (const pc::ayuda_atajo& l : pc::ayuda_atajos()) {
+        std::string ayuda = l.ayuda;
+        ayuda[0] = mayusculas(ayuda.substr(0, 1))[0];
+        t += ".TP\n.B " + escapa(l.teclas) + "\n" + escapa(ayuda) + ".\n";
+    }
     t += ".SH ENVIRONMENT\n.TP\n.B BROL_DATOS\n" +
          escapa(
              "The data directory, where the program finds its files, when --data names "

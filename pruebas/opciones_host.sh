@@ -125,7 +125,8 @@ diff -r "$tmp/v1" "$tmp/v3" > /dev/null || falla "a script through a pipe gave o
 cuadros=$(identify "$tmp/a.gif" 2>/dev/null | wc -l)
 [ "$cuadros" -ge 40 ] && [ "$cuadros" -le 80 ] || falla "the recording has $cuadros frames"
 identify "$tmp/a.gif" | head -n 1 | grep -q " 640x400 " || falla "the text screen is not recorded at 640 x 400"
-[ -e "$tmp/a.gif.tmp" ] && falla "the recording's temporary file was left behind"
+sobras=$(ls -A "$tmp" | grep '^\.a\.gif\.')
+[ -z "$sobras" ] || falla "the recording's temporary file was left behind: $sobras"
 
 # --data runs the program in that directory; --stats reports one line.
 salida=$("$prog" --headless --data "$tmp" --frames 5 --stats 2>&1 >/dev/null)

@@ -40,7 +40,7 @@ struct imagen {
 inline std::vector<uint32_t> escala_en_cpu(const imagen& i, int ancho, int alto,
                                            const pc::rectangulo& r) {
     uint32_t tabla[256];
-    pc::tabla_argb(i.dac, tabla);
+    pc::tabla_pixeles(i.dac, pc::formato_argb, tabla);
     std::vector<uint32_t> v(size_t(ancho) * size_t(alto), 0xFF000000u);
     pc::escalador e;
     e.escala(i.indices.data(), i.ancho, i.alto, tabla,

@@ -241,6 +241,27 @@ else
     echo "no Xvfb: the lost display row was not run"
 fi
 
+# A second SIGINT removes every temporary at once, even while each of the pool's threads is
+# making a capture and the GIF, the WAV and the key record are under way: nothing is left.
+for vez in $(seq 30); do
+    dir=$tmp/doble-$vez
+    mkdir -p "$dir/capturas"
+    (cd "$dir" && exec "$bin/brol1" --headless --data "$datos" --keys "$tmp/al_nivel.teclas" \
+        --frames 100000 --capture capturas --record salida.gif --wav salida.wav \
+        --record-keys salida.teclas > /dev/null 2>&1) &
+    pid=$!
+    for _ in $(seq 100); do [ -n "$(ls "$dir/capturas")" ] && break; sleep 0.02; done
+    kill -INT "$pid"
+    kill -INT "$pid"
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { falla "doble-$vez: still running after 20 s"; kill -9 "$pid"; }
+    wait "$pid"
+    estado=$?
+    [ "$estado" -eq 130 ] || [ "$estado" -eq 0 ] || falla "doble-$vez: status $estado"
+    sobras=$(ls -A "$dir" "$dir/capturas" | grep '^\.' | tr '\n' ' ')
+    [ -z "$sobras" ] || falla "doble-$vez: left behind: $sobras"
+done
+
 # SIGINT, SIGTERM and SIGHUP end a run in a window as if it stopped there, and so does
 # closing the window, with status 0: every output finished.
 if [ -n "${DISPLAY:-}" ]; then

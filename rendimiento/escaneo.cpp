@@ -48,7 +48,7 @@ struct ventana {
 void comprueba_via() {
     const uint8_t* cuadro = &pc::la_maquina().memoria[pc::mapa::video];
     uint32_t tabla[256];
-    pc::tabla_argb(pc::vga().dac, tabla);
+    pc::tabla_pixeles(pc::vga().dac, pc::formato_argb, tabla);
     const int tamanos[][2] = {{960, 720}, {1920, 1080}};
     for (const auto& t : tamanos) {
         ventana rapida(t[0], t[1]), plana(t[0], t[1]);
@@ -74,7 +74,7 @@ void mide_escaneo(benchmark::State& estado) {
     for (auto _ : estado) {
         pc::vga().escanea(pc::la_maquina().refresco, c);
         uint32_t tabla[256];
-        pc::tabla_argb(c.dac, tabla);
+        pc::tabla_pixeles(c.dac, pc::formato_argb, tabla);
         escalador.escala(c.indices, c.ancho, c.alto, tabla, v.rectangulo(), v.ancho, v.r.ancho,
                          v.r.alto);
         benchmark::DoNotOptimize(v.pixeles.data());

@@ -25,6 +25,7 @@
 #include "pc/salida_estandar.h"
 #include "pc/salidas/registro_teclas.h"
 #include "pc/salidas/wav.h"
+#include "pc/senales.h"
 #include "pc/sin_ventana/sin_ventana.h"
 #include "pc/version.h"
 #if !defined(PC_SIN_CAPTURAS)

@@ -200,17 +200,7 @@ bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string
     std::string texto = texto_ajustes(c);
     fichero_salida f;
     if (!f.abre(ruta, error)) return error = "--save-config: " + error, false;
-    // The file replaced keeps its mode, and its owner where this process may give it.
-    struct stat antes;
-    if (stat(ruta.c_str(), &antes) == 0 && S_ISREG(antes.st_mode)) {
-        int fd = fileno(f.flujo());
-        // An owner this process may not give is no error: the group alone, or neither.
-        if (fchown(fd, antes.st_uid, antes.st_gid) != 0 && fchown(fd, uid_t(-1), antes.st_gid) != 0)
-            errno = 0;
-        if (fchmod(fd, antes.st_mode & 07777) != 0)
-            return error = "--save-config: " + ruta + ": cannot keep its mode: " + strerror(errno),
-                   false;
-    }
+    if (!f.conserva_modo(error)) return error = "--save-config: " + error, false;
     if (!f.escribe(texto.data(), texto.size())) error = f.fallo();
     if (!error.empty() || !f.termina(error)) return error = "--save-config: " + error, false;
     return true;

@@ -1,7 +1,8 @@
 // The help that --help and the manual pages share: the host options' lines from their table,
-// and the form of key scripts beside the names of their keys.
+// the form of key scripts beside the names of their keys, and the hotkeys from theirs.
 #include "pc/ayuda.h"
 
+#include "pc/configuracion/atajos.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/entradas/teclas.h"
 
@@ -24,5 +25,11 @@ std::string ayuda_guiones() {
 }
 
 std::string ayuda_teclas_guion() { return lista_teclas(); }
+
+std::vector<ayuda_atajo> ayuda_atajos() {
+    std::vector<ayuda_atajo> r;
+    for (const linea_atajo& l : lineas_atajos()) r.push_back({l.teclas, l.ayuda});
+    return r;
+}
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 
 #include "pc/ayuda.h"
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/atajos.h"
 #include "pc/configuracion/cita.h"
 #include "pc/nucleo/maquina.h"
 
@@ -229,16 +230,12 @@ std::string ayuda() {
     }
     t += "Key scripts:\n" + envuelve(" ", ayuda_guiones(), " ");
     t += envuelve("Keys of a script, in any case:", ayuda_teclas_guion(), " ");
-    t += "Keys of the window, which the host takes and the program never sees:\n"
-         "  Ctrl+F5                a screenshot of the refresh on screen, as a capture PNG, into\n"
-         "                         the screenshots folder\n"
-         "  Ctrl+Alt+F5            start or stop a GIF recording, as --record, into that folder\n"
-         "  Ctrl+Shift+F5          the same, where the system keeps Ctrl+Alt+F5 for itself\n"
-         "  Ctrl+F6                start or stop a WAV recording of the sound, into that folder\n"
-         "  Pause, Alt+Pause       pause and resume\n"
-         "  Alt+F12, held          fast forward, silent\n"
-         "  Ctrl+F8                mute and unmute\n"
-         "  Alt+Enter              fullscreen and back\n";
+    t += "Keys of the window, which the host takes and the program never sees:\n";
+    for (const linea_atajo& l : lineas_atajos()) {
+        std::string izquierda = "  " + l.teclas;
+        if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
+        t += envuelve(izquierda, l.ayuda, std::string(margen - 1, ' '));
+    }
     return t;
 }
 

@@ -25,9 +25,20 @@ struct cuadro {
     bool cambiado = true;
 };
 
-// A picture's colours as 32-bit pixels: 0xAARRGGBB, or the bytes R, G, B, A in memory.
-void tabla_argb(const uint8_t dac[256][3], uint32_t tabla[256]);
-void tabla_rgba(const uint8_t dac[256][3], uint32_t tabla[256]);
+// Where a host's 32-bit pixel keeps each 8-bit colour component: its shift, the low bits it
+// drops, and the bits always set (an opaque alpha).
+struct formato_pixel {
+    int rojo, verde, azul;
+    uint32_t fijo;
+    int perdida_rojo = 0, perdida_verde = 0, perdida_azul = 0;
+};
+inline constexpr formato_pixel formato_argb{16, 8, 0, 0xFF000000u};  // 0xAARRGGBB
+inline constexpr formato_pixel formato_rgba{0, 8, 16, 0xFF000000u};  // R, G, B, A in memory
+
+// A picture's colours as 8-bit components, each 6-bit c as (c * 255 + 31) / 63.
+void paleta_8bits(const uint8_t dac[256][3], uint8_t paleta[256][3]);
+// A picture's colours as a host's pixels.
+void tabla_pixeles(const uint8_t dac[256][3], const formato_pixel& f, uint32_t tabla[256]);
 
 class sumidero {
   public:

@@ -132,6 +132,9 @@ void prepara_maquina(const ajustes_maquina& conf, anfitrion* host);
 void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
+// Takes one off: it is given nothing more, and finishing it is up to its owner (the outputs
+// that the window's hotkeys start and stop while the program runs).
+void retira_sumidero(sumidero* s);
 
 // How a program ends: thrown by termina, by the refresh limit, and by an input source that
 // stops the run (the window closed, a signal).

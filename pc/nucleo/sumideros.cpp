@@ -19,7 +19,8 @@ bool falla(maquina& m, maquina::sumidero_registrado& r) {
 bool reparte(int64_t k, bool solo_nuevo) {
     maquina& m = la_maquina();
     bool hecho = false, bien = true;
-    for (auto& r : m.sumideros) {
+    for (size_t i = 0; i < m.sumideros.size(); ++i) {
+        auto& r = m.sumideros[i];
         if (!r.s || !r.s->quiere_cuadro(k)) continue;
         if (!hecho) m.pantalla->escanea(k, m.imagen), hecho = true;
         uint64_t generacion = m.pantalla->generacion();
@@ -33,10 +34,19 @@ bool reparte(int64_t k, bool solo_nuevo) {
 
 }  // namespace
 
+// The places of the sinks taken off go; the backend stays first.
 void registra_sumidero(sumidero* s) {
     maquina& m = la_maquina();
+    std::erase_if(m.sumideros, [](const maquina::sumidero_registrado& r) { return !r.s; });
     m.sumideros.push_back({s});
     m.oido = m.oido || s->quiere_sonido();
+}
+
+// Only its place is emptied: a sink may be taken off while the others are being given a
+// picture.
+void retira_sumidero(sumidero* s) {
+    for (auto& r : la_maquina().sumideros)
+        if (r.s == s) r.s = nullptr;
 }
 
 bool reparte_cuadro(int64_t k) { return reparte(k, false); }
@@ -48,9 +58,11 @@ bool reparte_sonido(const std::vector<int16_t>& muestras) {
     maquina& m = la_maquina();
     bool bien = true;
     if (muestras.empty()) return true;
-    for (auto& r : m.sumideros)
+    for (size_t i = 0; i < m.sumideros.size(); ++i) {
+        auto& r = m.sumideros[i];
         if (r.s && r.s->quiere_sonido() && !r.s->toma_sonido(muestras.data(), muestras.size()))
             bien = falla(m, r);
+    }
     return bien;
 }
 

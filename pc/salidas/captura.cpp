@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "pc/fichero_salida.h"
+#include "pc/nucleo/cuadro_propio.h"
 #include "pc/salidas/taller.h"
+#include "pc/salidas/temporales.h"
 
 namespace pc {
 
@@ -32,13 +34,6 @@ void pon_trozo(bytes_png& b, const char tipo[4], const uint8_t* datos, size_t n)
     b.insert(b.end(), tipo, tipo + 4);
     if (n) b.insert(b.end(), datos, datos + n);
     pon_32(b, uint32_t(libdeflate_crc32(0, b.data() + inicio, n + 4)));
-}
-
-bool escribe_fichero(const std::string& ruta, const bytes_png& bytes, std::string& error) {
-    fichero_salida f;
-    if (!f.abre(ruta, error)) return false;
-    if (!f.escribe(bytes.data(), bytes.size())) return error = f.fallo(), false;
-    return f.termina(error);
 }
 
 // Each refresh is encoded and written on the pool's threads; a still picture is not encoded
@@ -63,14 +58,11 @@ class captura final : public sumidero {
             return true;
         }
         auto p = std::make_shared<pendiente>();
-        p->ancho = c.ancho, p->alto = c.alto;
-        p->indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
-        paleta_8bits(c, p->paleta);
+        p->propio.copia(c);
         ultimo_ = p->bytes.get_future().share();
         taller_.encarga([this, ruta, p, k = c.refresco] {
             auto bytes = std::make_shared<bytes_png>();
-            if (!codifica_png_indexado(p->ancho, p->alto, p->indices.data(), p->paleta, *bytes))
-                bytes.reset();
+            if (!codifica_png(p->propio.vista(), *bytes)) bytes.reset();
             p->bytes.set_value(bytes);
             escribe(k, ruta, bytes);
         });
@@ -89,9 +81,7 @@ class captura final : public sumidero {
 
   private:
     struct pendiente {
-        int ancho = 0, alto = 0;
-        std::vector<uint8_t> indices;
-        uint8_t paleta[256][3];
+        cuadro_propio propio;
         std::promise<std::shared_ptr<const bytes_png>> bytes;
     };
 
@@ -100,7 +90,7 @@ class captura final : public sumidero {
         std::string error;
         if (!bytes)
             error = ruta + ": cannot write the PNG";
-        else if (escribe_fichero(ruta, *bytes, error))
+        else if (escribe_fichero(ruta, bytes->data(), bytes->size(), error))
             return;
         std::lock_guard<std::mutex> l(cerrojo_);
         if (k < refresco_fallido_) refresco_fallido_ = k, error_ = error;  // the first to fail
@@ -132,13 +122,14 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
     // A file of a fresh name, made with O_EXCL as the captures' temporary files are: nothing
     // that stands in the directory is followed or touched.
     std::string prueba = ruta + "/.brol-prueba.XXXXXX";
-    int fd = mkstemp(prueba.data());
+    int fd = crea_temporal(prueba);
     if (fd < 0) {
         error = "cannot write in " + ruta + ": " + std::strerror(errno);
         return false;
     }
     close(fd);
     unlink(prueba.c_str());
+    olvida_temporal(prueba);
     return true;
 }
 
@@ -149,7 +140,7 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
     bytes_png bytes;
     if (!codifica_png_indexado(ancho, alto, indices, paleta, bytes))
         return error = ruta + ": cannot write the PNG", false;
-    return escribe_fichero(ruta, bytes, error);
+    return escribe_fichero(ruta, bytes.data(), bytes.size(), error);
 }
 
 // The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
@@ -187,9 +178,10 @@ bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
     return true;
 }
 
-void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]) {
-    for (int i = 0; i < 256; ++i)
-        for (int k = 0; k < 3; ++k) paleta[i][k] = componente_8bits(c.dac[i][k]);
+bool codifica_png(const cuadro& c, std::vector<uint8_t>& destino) {
+    uint8_t paleta[256][3];
+    paleta_8bits(c.dac, paleta);
+    return codifica_png_indexado(c.ancho, c.alto, c.indices, paleta, destino);
 }
 
 std::unique_ptr<sumidero> crea_captura(const std::string& directorio, int64_t desde, int64_t hasta,

@@ -11,9 +11,9 @@
 
 namespace pc {
 
-// The capture's palette: the picture's DAC with each 6-bit component c as
-// (c * 255 + 31) / 63, so that both the indices and the DAC read back exactly.
-void paleta_8bits(const cuadro& c, uint8_t paleta[256][3]);
+// The picture as an indexed PNG in memory, its palette the DAC in 8 bits (paleta_8bits), so
+// that both the indices and the DAC read back exactly.
+bool codifica_png(const cuadro& c, std::vector<uint8_t>& destino);
 
 // Writes refreshes `desde` to `hasta` as DIR/NNNNNN.png. Null, with the reason, when the
 // directory cannot be made or written in.

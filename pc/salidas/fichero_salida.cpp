@@ -1,3 +1,4 @@
+// Output files made under a temporary name and renamed into place when whole.
 #include "pc/fichero_salida.h"
 
 #include <fcntl.h>
@@ -5,49 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+
+#include "pc/salidas/temporales.h"
 
 namespace pc {
 
 namespace {
-
-// The temporary files being written, for a second signal to remove: a fixed table, so that
-// the handler only reads memory and calls unlink.
-constexpr int ranuras = 16;
-char temporales[ranuras][PATH_MAX];
-std::atomic<bool> ocupadas[ranuras];
-
-int anota_temporal(const std::string& nombre) {
-    if (nombre.size() >= PATH_MAX) return -1;
-    for (int i = 0; i < ranuras; ++i) {
-        bool libre = false;
-        if (ocupadas[i].compare_exchange_strong(libre, true)) {
-            std::memcpy(temporales[i], nombre.c_str(), nombre.size() + 1);
-            return i;
-        }
-    }
-    return -1;
-}
-
-void olvida_temporal(int ranura) {
-    if (ranura >= 0) ocupadas[ranura] = false;
-}
-
-volatile sig_atomic_t senal = 0;
-// Until the program runs, nothing reads `senal`: a signal then ends the process at once.
-volatile sig_atomic_t en_marcha = 0;
-
-void al_recibir(int numero) {
-    if (senal || !en_marcha) {
-        for (int i = 0; i < ranuras; ++i)
-            if (ocupadas[i]) unlink(temporales[i]);
-        _exit(128 + numero);
-    }
-    senal = numero;
-}
 
 // The process's umask, read once: setting and restoring it is the only way to learn it.
 mode_t mascara() {
@@ -111,13 +77,12 @@ bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reem
     if (base.size() > NAME_MAX - 8) base.resize(NAME_MAX - 8);
     temporal_ = ruta_.substr(0, barra + 1) + "." + base + ".XXXXXX";
     // mkstemp makes a new file with O_EXCL: nothing that stood there is followed or reused.
-    int fd = mkstemp(temporal_.data());
+    int fd = crea_temporal(temporal_);
     if (fd < 0) {
         error = motivo(ruta, errno);
         temporal_.clear();
         return false;
     }
-    ranura_ = anota_temporal(temporal_);
     fchmod(fd, 0666 & ~mascara());
     f_ = fdopen(fd, "wb");
     if (!f_) {
@@ -128,6 +93,17 @@ bool fichero_salida::abre(const std::string& ruta, std::string& error, bool reem
     }
     errno_ = 0;
     return true;
+}
+
+bool fichero_salida::conserva_modo(std::string& error) {
+    struct stat antes;
+    if (!f_ || stat(ruta_.c_str(), &antes) != 0 || !S_ISREG(antes.st_mode)) return true;
+    int fd = fileno(f_);
+    // An owner this process may not give is no error: the group alone, or neither.
+    if (fchown(fd, antes.st_uid, antes.st_gid) != 0) (void)!fchown(fd, uid_t(-1), antes.st_gid);
+    if (fchmod(fd, antes.st_mode & 07777) == 0) return true;
+    error = nombre_ + ": cannot keep its mode: " + strerror(errno);
+    return false;
 }
 
 bool fichero_salida::escribe(const void* datos, size_t n) {
@@ -158,8 +134,7 @@ bool fichero_salida::termina(std::string& error) {
         descarta();
         return false;
     }
-    olvida_temporal(ranura_);
-    ranura_ = -1;
+    olvida_temporal(temporal_);
     temporal_.clear();
     return true;
 }
@@ -178,30 +153,21 @@ bool fichero_salida::pon_nombre() {
     return true;
 }
 
+bool escribe_fichero(const std::string& ruta, const void* datos, size_t n, std::string& error,
+                     bool reemplaza) {
+    fichero_salida f;
+    if (!f.abre(ruta, error, reemplaza)) return false;
+    if (!f.escribe(datos, n)) return error = f.fallo(), false;
+    return f.termina(error);
+}
+
 void fichero_salida::descarta() {
     if (f_) fclose(f_);
     f_ = nullptr;
-    if (!temporal_.empty()) unlink(temporal_.c_str());
+    if (temporal_.empty()) return;
+    unlink(temporal_.c_str());
+    olvida_temporal(temporal_);
     temporal_.clear();
-    olvida_temporal(ranura_);
-    ranura_ = -1;
 }
-
-void instala_senales() {
-    struct sigaction a {};
-    a.sa_handler = al_recibir;
-    sigemptyset(&a.sa_mask);
-    sigaction(SIGINT, &a, nullptr);
-    sigaction(SIGTERM, &a, nullptr);
-    sigaction(SIGHUP, &a, nullptr);
-    // A closed pipe and a file size limit make the write fail, with EPIPE and EFBIG, and
-    // that is reported as any failed write is.
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
-}
-
-void senales_en_marcha() { en_marcha = 1; }
-
-int senal_recibida() { return senal; }
 
 }  // namespace pc

@@ -14,10 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "pc/fichero_salida.h"
+#include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salidas/captura.h"
 #include "pc/salidas/gif.h"
+#include "pc/salidas/sumidero_fichero.h"
 #include "pc/salidas/taller.h"
 
 namespace pc {
@@ -28,16 +29,9 @@ constexpr int64_t max_retardo = 65535;  // hundredths of a second
 
 int64_t centesimas(int64_t refresco) { return momento_refresco(refresco) / 10000000; }
 
-// A picture as the machine showed it, with the palette it is recorded in.
-struct imagen {
-    int ancho = 0, alto = 0;
-    std::vector<uint8_t> indices;
-    uint8_t paleta[256][3];
-};
-
 // The picture at the recording's size: one of another size (the text screen in a recording
 // that began in mode 19, say) is scaled to it by nearest pixel. Null when it is that size.
-const uint8_t* escala(const imagen& im, int ancho, int alto, std::vector<uint8_t>& salida) {
+const uint8_t* escala(const cuadro_propio& im, int ancho, int alto, std::vector<uint8_t>& salida) {
     if (im.ancho == ancho && im.alto == alto) return nullptr;
     salida.resize(size_t(ancho) * size_t(alto));
     std::vector<int> columnas(static_cast<size_t>(ancho));
@@ -51,8 +45,8 @@ const uint8_t* escala(const imagen& im, int ancho, int alto, std::vector<uint8_t
 }
 
 // Whether two pictures look the same at the recording's size.
-bool misma_imagen(const imagen& a, const imagen& b, int ancho, int alto) {
-    if (std::memcmp(a.paleta, b.paleta, sizeof a.paleta)) return false;
+bool mismo_cuadro(const cuadro_propio& a, const cuadro_propio& b, int ancho, int alto) {
+    if (std::memcmp(a.dac, b.dac, sizeof a.dac)) return false;
     if (a.ancho == b.ancho && a.alto == b.alto) return a.indices == b.indices;
     std::vector<uint8_t> ea, eb;
     const uint8_t* pa = escala(a, ancho, alto, ea);
@@ -64,7 +58,7 @@ bool misma_imagen(const imagen& a, const imagen& b, int ancho, int alto) {
 // A frame waiting to be encoded: its picture and how long it shows.
 struct cuadro_gif {
     int ancho = 0, alto = 0;  // the recording's
-    imagen im;
+    cuadro_propio im;
     int64_t duracion = 0;  // hundredths of a second
 };
 
@@ -83,8 +77,10 @@ std::shared_ptr<bytes_gif> codifica(const cuadro_gif& c) {
         return resto - retardo == 1 ? retardo - 1 : retardo;
     };
     int64_t resto = c.duracion, retardo = pieza(resto);
-    anade_imagen_gif(*salida, c.ancho, c.alto, pixeles, int(retardo), c.im.paleta, 256);
-    const uint8_t* color = c.im.paleta[pixeles[0]];
+    uint8_t paleta[256][3];
+    paleta_8bits(c.im.dac, paleta);
+    anade_imagen_gif(*salida, c.ancho, c.alto, pixeles, int(retardo), paleta, 256);
+    const uint8_t* color = paleta[pixeles[0]];
     const uint8_t un_color[2][3] = {{color[0], color[1], color[2]}, {0, 0, 0}};
     const uint8_t cero = 0;
     for (resto -= retardo; resto > 0; resto -= retardo) {
@@ -94,29 +90,26 @@ std::shared_ptr<bytes_gif> codifica(const cuadro_gif& c) {
     return salida;
 }
 
-class grabacion final : public sumidero {
+class grabacion final : public sumidero_fichero {
   public:
     grabacion(int64_t desde, int64_t hasta, const std::string& programa)
-        : desde_(desde), hasta_(hasta), prefijo_(programa.empty() ? "" : programa + ": ") {}
+        : sumidero_fichero("--record"),
+          desde_(desde),
+          hasta_(hasta),
+          prefijo_(programa.empty() ? "" : programa + ": ") {}
     ~grabacion() override { taller_.espera(); }
-
-    bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
-        return f_.abre(ruta, error, reemplaza);
-    }
 
     bool quiere_cuadro(int64_t k) const override { return k >= desde_ && k <= hasta_; }
 
     bool toma_cuadro(const cuadro& c) override {
         ultimo_ = c.refresco;
-        if (!ancho_ && !empieza(c)) return falla();
+        if (!ancho_ && !empieza(c)) return abandona();
         int64_t ahora = centesimas(c.refresco);
         if (hay_pendiente_ && !c.cambiado) return true;  // the same picture goes on
-        nueva_.ancho = c.ancho, nueva_.alto = c.alto;
-        nueva_.indices.assign(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
-        paleta_8bits(c, nueva_.paleta);
-        if (hay_pendiente_ && misma_imagen(nueva_, pendiente_, ancho_, alto_)) return true;
+        nueva_.copia(c);
+        if (hay_pendiente_ && mismo_cuadro(nueva_, pendiente_, ancho_, alto_)) return true;
         if (hay_pendiente_ && ahora - desde_cs_ >= 2) {
-            if (!escribe_pendiente(ahora)) return falla();
+            if (!escribe_pendiente(ahora)) return abandona();
         } else if (hay_pendiente_) {
             ahora = desde_cs_;  // too soon: this picture takes the waiting one's place
         }
@@ -129,19 +122,16 @@ class grabacion final : public sumidero {
     // A recording with no frame is no GIF: nothing is written.
     bool termina() override {
         if (!hay_pendiente_) {
-            f_.descarta();
+            descarta();
             fprintf(stderr, "%s--record: no refresh was recorded; %s not written\n",
-                    prefijo_.c_str(), f_.nombre().c_str());
+                    prefijo_.c_str(), nombre().c_str());
             return true;
         }
-        if (!escribe_pendiente(centesimas(ultimo_ + 1)) || !escribe_todos()) return falla();
+        if (!escribe_pendiente(centesimas(ultimo_ + 1)) || !escribe_todos()) return abandona();
         bytes_gif fin;
         anade_fin_gif(fin);
-        if (!f_.escribe(fin.data(), fin.size())) return falla();
-        return f_.termina(error_);
+        return escribe(fin.data(), fin.size()) && cierra();
     }
-
-    std::string error() const override { return "--record: " + error_; }
 
   private:
     // The file's start, with the looping extension that browsers read.
@@ -149,7 +139,7 @@ class grabacion final : public sumidero {
         ancho_ = c.ancho, alto_ = c.alto;
         bytes_gif cabecera;
         anade_cabecera_gif(cabecera, ancho_, alto_);
-        return f_.escribe(cabecera.data(), cabecera.size());
+        return escribe(cabecera.data(), cabecera.size());
     }
 
     // The waiting picture, shown until `hasta_cs`, goes to the pool; the frames encoded so far
@@ -175,7 +165,7 @@ class grabacion final : public sumidero {
             std::shared_ptr<bytes_gif> bytes = primero.get();
             en_vuelo_.pop_front();
             esperando = false;
-            if (!f_.escribe(bytes->data(), bytes->size())) return false;
+            if (!escribe(bytes->data(), bytes->size())) return false;
         }
         return true;
     }
@@ -186,24 +176,20 @@ class grabacion final : public sumidero {
         return true;
     }
 
-    bool falla() {
+    // The frames under way are dropped with the file.
+    bool abandona() {
         taller_.espera();
         en_vuelo_.clear();
-        if (error_.empty())
-            error_ = f_.fallo().empty() ? f_.nombre() + ": cannot write the GIF" : f_.fallo();
-        f_.descarta();
-        return false;
+        return falla(nombre() + ": cannot write the GIF");
     }
 
-    fichero_salida f_;
-    std::string error_;
     int64_t desde_, hasta_;
     std::string prefijo_;  // the program's name and a colon, or nothing
     int64_t ultimo_ = 0;   // the last refresh recorded
     int ancho_ = 0, alto_ = 0;
     bool hay_pendiente_ = false;
-    imagen pendiente_, nueva_;  // the picture waiting for its length; the next one
-    int64_t desde_cs_ = 0;      // when it began, in hundredths of a second
+    cuadro_propio pendiente_, nueva_;  // the picture waiting for its length; the next one
+    int64_t desde_cs_ = 0;             // when it began, in hundredths of a second
     std::deque<std::future<std::shared_ptr<bytes_gif>>> en_vuelo_;  // handed to the pool, in order
     size_t maximo_en_vuelo_ = 2 * size_t(taller::hilos_utiles());
     taller taller_{taller::hilos_utiles(), maximo_en_vuelo_};

@@ -23,17 +23,18 @@ std::string opciones_maquina(const ajustes_maquina& c) {
 
 }  // namespace
 
-bool registro_teclas::abre(const std::string& ruta, const ajustes_maquina& c, std::string& error) {
-    if (!f_.abre(ruta, error)) return false;
-    escribe("# " + c.titulo + ": the keys and the mouse as they reached the machine, by refresh");
-    escribe("# replay: " + c.titulo + " --headless --keys FILE" + opciones_maquina(c) +
-            " (in the same data directory)");
+bool registro_teclas::prepara(const std::string& ruta, const ajustes_maquina& c, std::string& error) {
+    if (!abre(ruta, error)) return false;
+    escribe_linea("# " + c.titulo +
+                  ": the keys and the mouse as they reached the machine, by refresh");
+    escribe_linea("# replay: " + c.titulo + " --headless --keys FILE" + opciones_maquina(c) +
+                  " (in the same data directory)");
     return true;
 }
 
-void registro_teclas::escribe(const std::string& linea) {
+void registro_teclas::escribe_linea(const std::string& linea) {
     std::string l = linea + "\n";
-    f_.escribe(l.data(), l.size());
+    escribe(l.data(), l.size());
 }
 
 void registro_teclas::anota(const evento_entrada& e) {
@@ -53,31 +54,22 @@ void registro_teclas::anota(const evento_entrada& e) {
             break;
         }
     }
-    escribe(linea);
+    escribe_linea(linea);
 }
 
 void registro_teclas::anota_fin(int64_t refresco, int estado, bool del_programa) {
     std::string k = std::to_string(refresco), s = std::to_string(estado);
     if (del_programa)
-        escribe("# the program ended before refresh " + k + " with status " + s);
+        escribe_linea("# the program ended before refresh " + k + " with status " + s);
     else
-        escribe("# the run was stopped at refresh " + k + " with status " + s +
-                "; a replay stops there with --frames " + k);
-}
-
-bool registro_teclas::termina() {
-    if (!f_.fallo().empty()) {
-        error_ = f_.fallo();
-        f_.descarta();
-        return false;
-    }
-    return f_.termina(error_);
+        escribe_linea("# the run was stopped at refresh " + k + " with status " + s +
+                      "; a replay stops there with --frames " + k);
 }
 
 std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
                                                       const ajustes_maquina& c, std::string& error) {
     auto r = std::make_unique<registro_teclas>();
-    if (!r->abre(ruta, c, error)) return nullptr;
+    if (!r->prepara(ruta, c, error)) return nullptr;
     return r;
 }
 

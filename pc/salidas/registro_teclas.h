@@ -6,30 +6,28 @@
 #include <memory>
 #include <string>
 
-#include "pc/fichero_salida.h"
 #include "pc/nucleo/anfitrion.h"
 #include "pc/nucleo/entradas.h"
+#include "pc/salidas/sumidero_fichero.h"
 
 namespace pc {
 
 struct ajustes_maquina;
 
-class registro_teclas final : public sumidero, public oyente_entradas {
+class registro_teclas final : public sumidero_fichero, public oyente_entradas {
   public:
+    registro_teclas() : sumidero_fichero("--record-keys") {}
     // Makes the file and writes its heading: the program, and the machine's settings that a
     // replay must repeat.
-    bool abre(const std::string& ruta, const ajustes_maquina& c, std::string& error);
+    bool prepara(const std::string& ruta, const ajustes_maquina& c, std::string& error);
     // One event, at the refresh it reached the machine.
     void anota(const evento_entrada& e) override;
     // How the run ended, as the last comment: where, with what status, and by whom.
     void anota_fin(int64_t refresco, int estado, bool del_programa);
-    bool termina() override;
-    std::string error() const override { return "--record-keys: " + error_; }
+    bool termina() override { return cierra(); }
 
   private:
-    void escribe(const std::string& linea);
-    fichero_salida f_;
-    std::string error_;
+    void escribe_linea(const std::string& linea);
 };
 
 // Null, with the reason, when the file cannot be made.

@@ -5,8 +5,9 @@
 #include <climits>
 #include <ctime>
 
-#include "pc/salidas/captura.h"
 #include "pc/fichero_salida.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
 #include "pc/salidas/wav.h"
 
@@ -23,8 +24,50 @@ bool existe(const std::string& ruta) {
 
 }  // namespace
 
+// Registered with the machine from its making to its end; a failure is kept for `revisa`,
+// and the sink takes nothing more.
+class salidas_jugador::grabacion_jugador final : public sumidero {
+  public:
+    grabacion_jugador(std::unique_ptr<sumidero> s, std::string ruta)
+        : s_(std::move(s)), ruta_(std::move(ruta)) {
+        registra_sumidero(this);
+    }
+    ~grabacion_jugador() override {
+        if (hay_maquina()) retira_sumidero(this);
+    }
+
+    bool quiere_cuadro(int64_t k) const override { return !fallida_ && s_->quiere_cuadro(k); }
+    bool toma_cuadro(const cuadro& c) override {
+        fallida_ = !s_->toma_cuadro(c);
+        return true;
+    }
+    bool quiere_sonido() const override { return s_->quiere_sonido(); }
+    bool toma_sonido(const int16_t* muestras, size_t n) override {
+        if (!fallida_) fallida_ = !s_->toma_sonido(muestras, n);
+        return true;
+    }
+    // The machine's end of the run finishes nothing: the window does, and says so.
+    bool termina() override { return true; }
+    std::string error() const override { return s_->error(); }
+
+    // Taken off the machine, and finished.
+    bool acaba() {
+        retira_sumidero(this);
+        return s_->termina();
+    }
+    bool fallida() const { return fallida_; }
+    const std::string& ruta() const { return ruta_; }
+
+  private:
+    std::unique_ptr<sumidero> s_;
+    std::string ruta_;
+    bool fallida_ = false;
+};
+
 salidas_jugador::salidas_jugador(std::string carpeta, std::string programa)
     : carpeta_(std::move(carpeta)), programa_(std::move(programa)) {}
+
+salidas_jugador::~salidas_jugador() = default;
 
 // PROGRAM-YYYY-MM-DD-HH-MM-SS.EXT, with -N before the extension from the second try on.
 std::string salidas_jugador::nombre_libre(const char* extension, int intento) const {
@@ -47,75 +90,71 @@ std::string salidas_jugador::foto(const cuadro& c) {
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no screenshot: " + error;
     std::vector<uint8_t> png;
-    uint8_t paleta[256][3];
-    paleta_8bits(c, paleta);
-    if (!codifica_png_indexado(c.ancho, c.alto, c.indices, paleta, png))
-        return "no screenshot: out of memory";
+    if (!codifica_png(c, png)) return "no screenshot: out of memory";
     // Another file can take the name between the look and the write: then the next one.
     for (int intento = 0; intento < intentos; ++intento) {
         std::string ruta = nombre_libre(".png", intento);
         if (ruta.empty()) break;
-        fichero_salida f;
         error.clear();
-        if (f.abre(ruta, error, false) && f.escribe(png.data(), png.size()) && f.termina(error))
+        if (escribe_fichero(ruta, png.data(), png.size(), error, false))
             return "screenshot of refresh " + std::to_string(c.refresco) + ": " + ruta;
-        if (!existe(ruta)) return "no screenshot: " + (error.empty() ? f.fallo() : error);
+        if (!existe(ruta)) return "no screenshot: " + error;
     }
     return "no screenshot: every name of this second in " + carpeta_ + " is taken";
 }
 
 std::string salidas_jugador::alterna_gif(int64_t refresco) {
-    if (gif_) return termina(gif_, ruta_gif_, "GIF recording");
+    if (gif_) return termina(gif_, "GIF recording");
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no GIF recording: " + error;
-    ruta_gif_ = nombre_libre(".gif", 0);
-    if (ruta_gif_.empty()) return "no GIF recording: every name of this second is taken";
-    gif_ = crea_grabacion(ruta_gif_, refresco, INT64_MAX, error, false);
-    if (!gif_) return "no GIF recording: " + error;
-    return "GIF recording from refresh " + std::to_string(refresco) + " into " + ruta_gif_;
+    std::string ruta = nombre_libre(".gif", 0);
+    if (ruta.empty()) return "no GIF recording: every name of this second is taken";
+    auto g = crea_grabacion(ruta, refresco, INT64_MAX, error, false);
+    if (!g) return "no GIF recording: " + error;
+    gif_ = std::make_unique<grabacion_jugador>(std::move(g), ruta);
+    return "GIF recording from refresh " + std::to_string(refresco) + " into " + ruta;
 }
 
 std::string salidas_jugador::alterna_wav() {
-    if (wav_) return termina(wav_, ruta_wav_, "WAV recording");
+    if (wav_) return termina(wav_, "WAV recording");
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no WAV recording: " + error;
-    ruta_wav_ = nombre_libre(".wav", 0);
-    if (ruta_wav_.empty()) return "no WAV recording: every name of this second is taken";
-    wav_ = crea_wav(ruta_wav_, error, false);
-    if (!wav_) return "no WAV recording: " + error;
-    return "WAV recording into " + ruta_wav_;
+    std::string ruta = nombre_libre(".wav", 0);
+    if (ruta.empty()) return "no WAV recording: every name of this second is taken";
+    auto w = crea_wav(ruta, error, false);
+    if (!w) return "no WAV recording: " + error;
+    wav_ = std::make_unique<grabacion_jugador>(std::move(w), ruta);
+    return "WAV recording into " + ruta;
 }
 
-std::string salidas_jugador::termina(std::unique_ptr<sumidero>& s, const std::string& ruta,
-                                     const char* que) {
-    bool bien = s->termina();
-    std::string r = !bien          ? std::string(que) + " failed: " + s->error()
-                    : existe(ruta) ? std::string(que) + " written: " + ruta
-                                   : std::string(que) + " stopped before it took anything";
-    s.reset();
+std::string salidas_jugador::termina(std::unique_ptr<grabacion_jugador>& g, const char* que) {
+    bool bien = g->acaba();
+    std::string r = !bien               ? std::string(que) + " failed: " + g->error()
+                    : existe(g->ruta()) ? std::string(que) + " written: " + g->ruta()
+                                        : std::string(que) + " stopped before it took anything";
+    g.reset();
     return r;
 }
 
-std::string salidas_jugador::toma_cuadro(const cuadro& c) {
-    if (!gif_ || !gif_->quiere_cuadro(c.refresco) || gif_->toma_cuadro(c)) return "";
-    std::string r = "GIF recording failed: " + gif_->error();
-    gif_.reset();
-    return r;
-}
-
-std::string salidas_jugador::toma_sonido(const int16_t* muestras, size_t n) {
-    if (!wav_ || wav_->toma_sonido(muestras, n)) return "";
-    std::string r = "WAV recording failed: " + wav_->error();
-    wav_.reset();
+std::string salidas_jugador::revisa() {
+    std::string r;
+    auto mira = [&](std::unique_ptr<grabacion_jugador>& g, const char* que) {
+        if (!g || !g->fallida()) return;
+        if (!r.empty()) r += '\n';
+        r += std::string(que) + " failed: " + g->error();
+        g.reset();
+    };
+    mira(gif_, "GIF recording");
+    mira(wav_, "WAV recording");
     return r;
 }
 
 std::string salidas_jugador::termina() {
-    std::string r;
-    if (gif_) r = termina(gif_, ruta_gif_, "GIF recording");
-    if (wav_) {
+    std::string r = revisa();
+    for (auto [g, que] : {std::pair{&gif_, "GIF recording"}, std::pair{&wav_, "WAV recording"}}) {
+        if (!*g) continue;
         if (!r.empty()) r += '\n';
-        r += termina(wav_, ruta_wav_, "WAV recording");
+        r += termina(*g, que);
     }
     return r;
 }

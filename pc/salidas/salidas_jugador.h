@@ -1,7 +1,8 @@
 // The window's hotkeys' outputs: a screenshot of the picture on screen, and a GIF and a WAV
 // recording started and stopped at will, each into one folder under a name of its own (the
-// program and the time), never over another file. They are the sinks of --capture, --record
-// and --wav, fed by the window.
+// program and the time), never over another file. The recordings are the sinks of --record
+// and --wav, registered with the machine while they are under way; one that fails is taken
+// off and the run goes on.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace pc {
 class salidas_jugador {
   public:
     salidas_jugador(std::string carpeta, std::string programa);
+    ~salidas_jugador();
 
     // Each gives the line that says what it did: the file, or why none is written.
     std::string foto(const cuadro& c);
@@ -23,20 +25,20 @@ class salidas_jugador {
     bool grabando_gif() const { return gif_ != nullptr; }
     bool grabando_wav() const { return wav_ != nullptr; }
 
-    // The recordings under way take each picture and the sound; one that fails stops, and the
-    // line says why (empty while all is well).
-    bool quiere_cuadro(int64_t k) const { return gif_ && gif_->quiere_cuadro(k); }
-    std::string toma_cuadro(const cuadro& c);
-    std::string toma_sonido(const int16_t* muestras, size_t n);
+    // A recording that failed since the last look is taken off; the line says why, with the
+    // sink's own error (empty while all is well).
+    std::string revisa();
     // Finishes the recordings under way; the lines of what was written.
     std::string termina();
 
+    // A recording under way, as the machine sees it: a failure stops it, not the run.
+    class grabacion_jugador;
+
   private:
     std::string nombre_libre(const char* extension, int intento) const;
-    std::string termina(std::unique_ptr<sumidero>& s, const std::string& ruta, const char* que);
+    std::string termina(std::unique_ptr<grabacion_jugador>& g, const char* que);
     std::string carpeta_, programa_;
-    std::unique_ptr<sumidero> gif_, wav_;
-    std::string ruta_gif_, ruta_wav_;
+    std::unique_ptr<grabacion_jugador> gif_, wav_;
 };
 
 }  // namespace pc

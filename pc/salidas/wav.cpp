@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pc/fichero_salida.h"
+#include "pc/salidas/sumidero_fichero.h"
 
 namespace pc {
 
@@ -20,35 +20,29 @@ void pon_32(uint8_t* p, uint32_t v) {
 
 void pon_16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 
-class wav final : public sumidero {
+class wav final : public sumidero_fichero {
   public:
-    bool abre(const std::string& ruta, std::string& error, bool reemplaza) {
-        if (f_.abre(ruta, error, reemplaza) && escribe_cabecera()) return true;
-        if (error.empty()) error = f_.fallo();
-        f_.descarta();
+    wav() : sumidero_fichero("--wav") {}
+
+    bool prepara(const std::string& ruta, std::string& error, bool reemplaza) {
+        if (!abre(ruta, error, reemplaza)) return false;
+        if (escribe_cabecera()) return true;
+        error = motivo();
         return false;
     }
 
     bool quiere_sonido() const override { return true; }
 
     bool toma_sonido(const int16_t* muestras, size_t n) override {
-        if (n > (max_bytes - bytes_) / 2) {
-            error_ = f_.nombre() + ": cannot write: the sound passes the 4 GB a WAV file holds";
-            f_.descarta();
-            return false;
-        }
+        if (n > (max_bytes - bytes_) / 2)
+            return falla(nombre() + ": cannot write: the sound passes the 4 GB a WAV file holds");
         datos_.resize(n * 2);
         for (size_t i = 0; i < n; ++i) pon_16(&datos_[2 * i], uint16_t(muestras[i]));
         bytes_ += uint32_t(datos_.size());
-        return f_.escribe(datos_.data(), datos_.size()) || falla();
+        return escribe(datos_.data(), datos_.size());
     }
 
-    bool termina() override {
-        if (!escribe_cabecera()) return falla();
-        return f_.termina(error_);
-    }
-
-    std::string error() const override { return "--wav: " + error_; }
+    bool termina() override { return escribe_cabecera() && cierra(); }
 
   private:
     bool escribe_cabecera() {
@@ -66,17 +60,9 @@ class wav final : public sumidero {
         pon_16(c + 34, 16);
         std::memcpy(c + 36, "data", 4);
         pon_32(c + 40, bytes_);
-        return f_.situa(0) && f_.escribe(c, sizeof c) && f_.situa(long(44 + bytes_));
+        return situa(0) && escribe(c, sizeof c) && situa(long(44 + bytes_));
     }
 
-    bool falla() {
-        error_ = f_.fallo();
-        f_.descarta();
-        return false;
-    }
-
-    fichero_salida f_;
-    std::string error_;
     uint32_t bytes_ = 0;  // of samples written
     std::vector<uint8_t> datos_;
 };
@@ -85,7 +71,7 @@ class wav final : public sumidero {
 
 std::unique_ptr<sumidero> crea_wav(const std::string& ruta, std::string& error, bool reemplaza) {
     auto w = std::make_unique<wav>();
-    if (!w->abre(ruta, error, reemplaza)) return nullptr;
+    if (!w->prepara(ruta, error, reemplaza)) return nullptr;
     return w;
 }
 

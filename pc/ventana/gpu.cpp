@@ -141,7 +141,7 @@ void presentador_gpu::sube(int cual, const cuadro& c) {
                             c.indices);
     }
     uint32_t tabla[256];
-    tabla_rgba(c.dac, tabla);
+    tabla_pixeles(c.dac, formato_rgba, tabla);
     gl_.glBindTexture(GL_TEXTURE_2D, paletas_[cual]);
     gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, tabla);
     intermedia_al_dia_ = false;

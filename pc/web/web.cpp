@@ -6,6 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/nucleo/cuadro_propio.h"
+#include "pc/nucleo/ritmo_real.h"
+
 // The page side, one object for each running program, in the page's worker:
 // pc/web/anfitrion.js.
 // clang-format off
@@ -60,16 +63,10 @@ class pagina final : public anfitrion {
     bool toma_cuadro(const cuadro& c) override {
         ++mostrados_;
         if (!c.cambiado) return true;
-        size_t n = size_t(c.ancho) * size_t(c.alto);
-        if (c.ancho == ancho_ && c.alto == alto_ &&
-            std::equal(c.indices, c.indices + n, indices_.data()) &&
-            std::memcmp(c.dac, dac_, sizeof dac_) == 0)
-            return true;
-        ancho_ = c.ancho, alto_ = c.alto;
-        indices_.assign(c.indices, c.indices + n);
-        std::memcpy(dac_, c.dac, sizeof dac_);
-        tabla_rgba(c.dac, tabla_);
-        pixeles_.resize(n);
+        if (dibujado_.igual(c)) return true;
+        dibujado_.copia(c);
+        tabla_pixeles(c.dac, formato_rgba, tabla_);
+        pixeles_.resize(dibujado_.indices.size());
         for (size_t i = 0; i < pixeles_.size(); ++i) pixeles_[i] = tabla_[c.indices[i]];
         web_dibuja(pixeles_.data(), c.ancho, c.alto);
         return true;
@@ -85,23 +82,18 @@ class pagina final : public anfitrion {
     }
 
     void sincroniza(int64_t virtual_ns) override {
-        double ahora = emscripten_get_now(), ms = double(virtual_ns) / 1e6;
-        // On the first refresh, and when the worker fell behind, time starts anew.
-        if (!en_marcha_ || ahora - (origen_ + ms) > 250) origen_ = ahora - ms, en_marcha_ = true;
+        int64_t ahora_ns = int64_t(emscripten_get_now() * 1e6);
         // Even a machine that runs behind gives the worker its turn at every refresh, for
         // the page's messages and for the canvas to show what was drawn.
-        emscripten_sleep(unsigned(std::max(0.0, origen_ + ms - ahora)));
+        emscripten_sleep(unsigned(ritmo_.espera(virtual_ns, ahora_ns) / 1000000));
     }
 
   private:
-    int ancho_ = 0, alto_ = 0;  // the last picture drawn: its size, indices and DAC
-    std::vector<uint8_t> indices_;
-    uint8_t dac_[256][3] = {};
+    cuadro_propio dibujado_;  // the last picture drawn
     uint32_t tabla_[256];
     std::vector<uint32_t> pixeles_;
     int64_t mostrados_ = 0;
-    bool en_marcha_ = false;
-    double origen_ = 0;  // the worker's clock, in ms, when the machine's started
+    ritmo_real ritmo_;
 };
 
 }  // namespace

@@ -114,8 +114,8 @@ TEST_F(Dac, LosSesentaYCuatroNivelesPasanAOchoBits) {
     ASSERT_EQ(imagen.ancho, 320);
     ASSERT_EQ(imagen.alto, 200);
     uint32_t tabla[256], rgba[256];
-    pc::tabla_argb(imagen.dac, tabla);
-    pc::tabla_rgba(imagen.dac, rgba);
+    pc::tabla_pixeles(imagen.dac, pc::formato_argb, tabla);
+    pc::tabla_pixeles(imagen.dac, pc::formato_rgba, rgba);
     auto ocho = [](int c) { return uint32_t(std::lround(c * 255.0 / 63.0)); };
     for (int c = 0; c < 64; ++c) {
         uint32_t esperado = 0xFF000000u | ocho(c) << 16 | ocho(63 - c) << 8 | ocho(c / 2);

@@ -12,7 +12,7 @@
 
 namespace {
 
-// The reference: the scaler as it was, over a picture already in colour, all the rows scaled
+// The reference: a plain scaler over a picture already in colour, all the rows scaled
 // across first and then blended down.
 uint32_t mezcla_referencia(uint32_t a, uint32_t b, uint32_t peso) {
     uint32_t rb = ((a & 0xFF00FF) * (256 - peso) + (b & 0xFF00FF) * peso) >> 8;
@@ -124,14 +124,30 @@ TEST(EscaladoIndices, ComoElEscaladoDeLaImagenEnColor) {
     }
 }
 
-// The plain via everywhere; SSE2 on every x86-64 processor; and the fastest is one it runs.
+// Every via, and the one the scaler picks by itself, gives the plain via's picture on every
+// size of the table: one the processor lacks falls back to the plain one.
 TEST(EscaladoIndices, LasVias) {
-    EXPECT_TRUE(pc::admite_via(pc::via_escalado::plana));
-#if defined(__x86_64__)
-    EXPECT_TRUE(pc::admite_via(pc::via_escalado::sse2));
-    EXPECT_NE(pc::elige_via(), pc::via_escalado::plana);
-#endif
-    EXPECT_TRUE(pc::admite_via(pc::elige_via()));
+    std::mt19937 azar(977);
+    uint32_t tabla[256];
+    for (uint32_t& p : tabla) p = uint32_t(azar()) | 0xFF000000u;
+    pc::escalador plano(pc::via_escalado::plana);
+    for (pc::via_escalado via : {pc::via_escalado::sse2, pc::via_escalado::avx2, pc::elige_via()}) {
+        pc::escalador otro(via);
+        for (const caso& c : casos()) {
+            SCOPED_TRACE(nombre(via) + (pc::admite_via(via) ? "" : " (not run here)") + ": " +
+                         std::to_string(c.ancho) + "x" + std::to_string(c.alto) + " to " +
+                         std::to_string(c.ancho_destino) + "x" + std::to_string(c.alto_destino));
+            std::vector<uint8_t> indices(size_t(c.ancho) * size_t(c.alto));
+            for (uint8_t& i : indices) i = uint8_t(azar());
+            size_t tamano = size_t(c.ancho_destino) * size_t(c.alto_destino);
+            std::vector<uint32_t> esperada(tamano), dada(tamano);
+            plano.escala(indices.data(), c.ancho, c.alto, tabla, esperada.data(), c.ancho_destino,
+                         c.ancho_destino, c.alto_destino);
+            otro.escala(indices.data(), c.ancho, c.alto, tabla, dada.data(), c.ancho_destino,
+                        c.ancho_destino, c.alto_destino);
+            ASSERT_EQ(dada, esperada);
+        }
+    }
 }
 
 }  // namespace

@@ -111,7 +111,12 @@ TEST(CapturaPng, EscribeUnPngIndexado) {
         EXPECT_EQ(c.green, paleta[i][1]);
         EXPECT_EQ(c.blue, paleta[i][2]);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp")) << "no scratch file left";
+    // The temporary the file was written under (.a.png.XXXXXX) is gone: the folder holds the
+    // picture alone.
+    std::vector<std::string> hay;
+    for (const auto& e : std::filesystem::directory_iterator(dir.ruta()))
+        hay.push_back(e.path().filename().string());
+    EXPECT_EQ(hay, std::vector<std::string>{"a.png"});
 
     // A directory that is not there: false, with the path in the reason.
     error.clear();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "pc/configuracion/atajos.h"
 #include "pc/configuracion/opciones.h"
 
 namespace {
@@ -84,6 +85,61 @@ TEST(Readme, LasTeclasSonLasDeLaTabla) {
     }
     for (const pc::tecla_pc& t : teclas) de_la_tabla.insert(t.nombre);
     iguales(del_readme, de_la_tabla, "the key");
+}
+
+// The README's rows of the window's keys name each hotkey of the table once, "held" for a
+// key to hold: "| the window, Ctrl+Alt+F5 or Ctrl+Shift+F5 | ...".
+TEST(Readme, LosAtajosSonLosDeLaTabla) {
+    const std::string texto = readme();
+    size_t desde = texto.find("\n## Keys\n");
+    ASSERT_NE(desde, std::string::npos);
+    std::istringstream lineas(texto.substr(desde, texto.find("\n## ", desde + 1) - desde));
+    const std::string prefijo = "| the window, ";
+    std::set<std::string> del_readme, de_la_tabla;
+    for (std::string linea; std::getline(lineas, linea);) {
+        if (linea.rfind(prefijo, 0) != 0) continue;
+        std::string teclas = linea.substr(prefijo.size(), linea.find(" |", 1) - prefijo.size());
+        for (size_t i = 0; i <= teclas.size();) {
+            size_t fin = std::min(teclas.find(" or ", i), teclas.size());
+            EXPECT_TRUE(del_readme.insert(teclas.substr(i, fin - i)).second) << linea;
+            i = fin + 4;
+        }
+    }
+    for (const pc::atajo& a : pc::atajos())
+        de_la_tabla.insert(pc::nombre_atajo(a) + (a.mantenida ? " held" : ""));
+    iguales(del_readme, de_la_tabla, "the hotkey");
+}
+
+// A key with more modifiers held than a hotkey needs is still that hotkey; of two that match,
+// the one that needs more.
+TEST(Atajos, CadaTeclaSuAccion) {
+    using pc::accion_atajo, pc::tecla_atajo;
+    const uint8_t ctrl = pc::con_ctrl, alt = pc::con_alt, mayusculas = pc::con_mayusculas;
+    struct caso {
+        tecla_atajo tecla;
+        uint8_t modificadores;
+        int accion;  // -1: the program's key
+    } casos[] = {
+        {tecla_atajo::f5, ctrl, int(accion_atajo::foto)},
+        {tecla_atajo::f5, uint8_t(ctrl | alt), int(accion_atajo::gif)},
+        {tecla_atajo::f5, uint8_t(ctrl | mayusculas), int(accion_atajo::gif)},
+        {tecla_atajo::f5, uint8_t(ctrl | alt | mayusculas), int(accion_atajo::gif)},
+        {tecla_atajo::f5, 0, -1},
+        {tecla_atajo::f5, alt, -1},
+        {tecla_atajo::f6, uint8_t(ctrl | alt), int(accion_atajo::wav)},
+        {tecla_atajo::pausa, 0, int(accion_atajo::pausa)},
+        {tecla_atajo::pausa, ctrl, int(accion_atajo::pausa)},
+        {tecla_atajo::f12, 0, -1},
+        {tecla_atajo::f12, uint8_t(alt | ctrl), int(accion_atajo::rapido)},
+        {tecla_atajo::f8, ctrl, int(accion_atajo::silencio)},
+        {tecla_atajo::intro, 0, -1},
+        {tecla_atajo::intro, alt, int(accion_atajo::pantalla_completa)},
+    };
+    for (const caso& c : casos) {
+        const pc::atajo* a = pc::busca_atajo(c.tecla, c.modificadores);
+        EXPECT_EQ(a ? int(a->accion) : -1, c.accion)
+            << int(c.tecla) << " with modifiers " << int(c.modificadores);
+    }
 }
 
 }  // namespace

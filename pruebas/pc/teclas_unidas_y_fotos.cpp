@@ -1,16 +1,23 @@
 // Keys from several sources as one keyboard, and the window's hotkeys' outputs: screenshots
 // under names of their own, never over another file, and recordings started and stopped.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "auxiliares_pc.h"
 #include "ficheros_prueba.h"
+#include "maquina_prueba.h"
+#include "pc/entradas/teclas_unidas.h"
+#include "pc/nucleo/maquina.h"
+#include "pc/pc.h"
 #include "pc/salidas/captura.h"
 #include "pc/salidas/salidas_jugador.h"
-#include "pc/entradas/teclas_unidas.h"
 
 namespace {
 
@@ -90,7 +97,9 @@ std::vector<uint8_t> lee(const std::string& ruta) {
 }
 
 // Screenshots in one second take names of their own; a file already there is kept.
-TEST(SalidasJugador, FotosConNombresPropios) {
+class SalidasJugador : public MaquinaPrueba {};
+
+TEST_F(SalidasJugador, FotosConNombresPropios) {
     directorio_temporal dir;
     std::vector<uint8_t> indices(64000);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7);
@@ -111,41 +120,98 @@ TEST(SalidasJugador, FotosConNombresPropios) {
     }
     EXPECT_EQ(rutas.count(ajeno), 0u);
     EXPECT_EQ(lee(ajeno), std::vector<uint8_t>({'a', 'j', 'e', 'n', 'o'}));
-    std::vector<uint8_t> esperado;
-    uint8_t paleta[256][3];
-    pc::paleta_8bits(cuadro_de(indices, 0), paleta);
-    ASSERT_TRUE(pc::codifica_png_indexado(320, 200, indices.data(), paleta, esperado));
-    for (const std::string& r : rutas) EXPECT_EQ(lee(r), esperado) << r;
+    // Each one, read back by libpng, is the picture: its indices, and its DAC in 8 bits.
+    for (const std::string& r : rutas) {
+        aux_pc::png_leido png = aux_pc::lee_png(r);
+        ASSERT_TRUE(png.valido) << r;
+        EXPECT_EQ(png.ancho, 320);
+        EXPECT_EQ(png.alto, 200);
+        EXPECT_EQ(png.indices, indices) << r;
+        ASSERT_EQ(png.paleta.size(), 256u) << r;
+        for (int i = 0; i < 256; ++i) {
+            auto ocho = uint8_t(std::lround((i / 4) * 255.0 / 63.0));
+            const png_color& c = png.paleta[size_t(i)];
+            EXPECT_TRUE(c.red == ocho && c.green == ocho && c.blue == ocho) << r << ": " << i;
+        }
+    }
 }
 
-TEST(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {
+// Counts the samples the machine hands out, to size the WAV against.
+struct cuenta_sonido final : pc::sumidero {
+    bool quiere_sonido() const override { return true; }
+    bool toma_sonido(const int16_t*, size_t n) override {
+        muestras += n;
+        return true;
+    }
+    size_t muestras = 0;
+};
+
+// The recordings are sinks of the machine while they are under way: the GIF from the refresh
+// it was started for, the WAV with every sample from its start to its stop.
+TEST_F(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {
     directorio_temporal dir;
-    std::vector<uint8_t> indices(64000, 3);
-    std::vector<int16_t> sonido(480, 1000);
+    pc::registros r;
+    r.ax = 0x0013;
+    pc::interrupcion(0x10, r);
     pc::salidas_jugador s(dir.ruta(), "brol9");
-    EXPECT_EQ(s.toma_cuadro(cuadro_de(indices, 1)), "");  // nothing under way
     std::string gif = s.alterna_gif(2), wav = s.alterna_wav();
+    cuenta_sonido cuenta;
+    pc::registra_sumidero(&cuenta);
     EXPECT_TRUE(s.grabando_gif() && s.grabando_wav());
-    EXPECT_FALSE(s.quiere_cuadro(1));
-    EXPECT_TRUE(s.quiere_cuadro(2));
-    for (int64_t k = 2; k < 10; ++k) {
-        indices[size_t(k)] = 9;
-        EXPECT_EQ(s.toma_cuadro(cuadro_de(indices, k)), "");
-        EXPECT_EQ(s.toma_sonido(sonido.data(), sonido.size()), "");
+    for (int k = 1; k < 10; ++k) {
+        pc::escribe_memoria(0xA000, uint16_t(k), 9);
+        pc::escribe_puerto(0x61, uint8_t(k % 2 ? 3 : 0));  // a sound that the WAV takes
+        pc::avanza_hasta(pc::momento_refresco(k) + 1);
+        EXPECT_EQ(s.revisa(), "");
     }
     std::string ruta_gif = gif.substr(gif.rfind(' ') + 1),
                 ruta_wav = wav.substr(wav.rfind(' ') + 1);
     EXPECT_EQ(s.alterna_gif(10), "GIF recording written: " + ruta_gif);
     EXPECT_FALSE(s.grabando_gif());
     EXPECT_EQ(s.termina(), "WAV recording written: " + ruta_wav);
+    pc::retira_sumidero(&cuenta);
     std::vector<uint8_t> bytes_gif = lee(ruta_gif);
     ASSERT_GE(bytes_gif.size(), 6u);
     EXPECT_EQ(std::string(bytes_gif.begin(), bytes_gif.begin() + 6), "GIF89a");
-    EXPECT_EQ(lee(ruta_wav).size(), 44u + 8 * 480 * 2);
+    EXPECT_GT(cuenta.muestras, 0u);
+    EXPECT_EQ(lee(ruta_wav).size(), 44u + 2 * cuenta.muestras);
     // Stopped before a picture came: nothing is written.
     std::string otra = s.alterna_gif(20);
     EXPECT_EQ(s.alterna_gif(20), "GIF recording stopped before it took anything");
     EXPECT_FALSE(std::filesystem::exists(otra.substr(otra.rfind(' ') + 1)));
+}
+
+// A recording that fails is taken off, with its own error, and the machine runs on.
+TEST_F(SalidasJugador, UnaGrabacionQueFallaSeRetira) {
+    directorio_temporal dir;
+    pc::registros r;
+    r.ax = 0x0013;
+    pc::interrupcion(0x10, r);
+    pc::salidas_jugador s(dir.ruta(), "brol9");
+    std::string gif = s.alterna_gif(1);
+    std::string ruta = gif.substr(gif.rfind(' ') + 1);
+    ASSERT_TRUE(s.grabando_gif()) << gif;
+    // No room for a byte more: the first write of the recording fails.
+    struct rlimit antes;
+    getrlimit(RLIMIT_FSIZE, &antes);
+    struct rlimit cero = {0, antes.rlim_max};  // the soft limit alone, which comes back
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &cero);
+    std::vector<uint8_t> ruido(64000);
+    for (int k = 1; k <= 20; ++k) {  // pictures that fill more than the file's buffer
+        for (size_t i = 0; i < ruido.size(); ++i) ruido[i] = uint8_t((i * 2654435761u) >> (k % 8));
+        pc::copia_a_memoria(0xA000, 0, ruido.data(), 64000);
+        pc::avanza_hasta(pc::momento_refresco(k) + 1);
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    signal(SIGXFSZ, SIG_DFL);
+    std::string linea = s.revisa();
+    EXPECT_EQ(linea.rfind("GIF recording failed: --record: " + ruta + ": cannot write", 0), 0u)
+        << linea;
+    EXPECT_FALSE(s.grabando_gif());
+    EXPECT_FALSE(std::filesystem::exists(ruta));
+    pc::avanza_hasta(pc::momento_refresco(25) + 1);
+    EXPECT_EQ(s.termina(), "");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // What --help and the manual pages tell of the host, made from the tables the host runs on:
-// each host option with its help, and how key scripts are written.
+// each host option with its help, how key scripts are written, and the window's hotkeys.
 #pragma once
 
 #include <string>
@@ -20,5 +20,12 @@ std::vector<ayuda_opcion> ayuda_opciones();
 // Key scripts: the form of their lines, then the names of their keys.
 std::string ayuda_guiones();
 std::string ayuda_teclas_guion();
+
+// The window's hotkeys, one line each as --help tells them: "Pause, Alt+Pause" and what it does.
+struct ayuda_atajo {
+    std::string teclas;
+    std::string ayuda;
+};
+std::vector<ayuda_atajo> ayuda_atajos();
 
 }  // namespace pc

@@ -22,10 +22,12 @@ class fichero_salida {
     // takes its name only if nothing has it by then.
     bool abre(const std::string& ruta, std::string& error, bool reemplaza = true);
     bool abierto() const { return f_ != nullptr; }
-    FILE* flujo() const { return f_; }
     const std::string& ruta() const { return ruta_; }
     const std::string& nombre() const { return nombre_; }
 
+    // The file this one replaces lends it its mode, and its owner where this process may give
+    // it; false, with the reason, when the mode cannot be kept.
+    bool conserva_modo(std::string& error);
     // False once any write has failed; the first failure's reason is kept for `termina`.
     bool escribe(const void* datos, size_t n);
     bool situa(long posicion);
@@ -43,9 +45,12 @@ class fichero_salida {
     std::string ruta_, temporal_;  // absolute, so that a change of directory does not matter
     FILE* f_ = nullptr;
     int errno_ = 0;
-    int ranura_ = -1;  // in the list of temporaries that a second signal removes
     bool reemplaza_ = true;
 };
+
+// A whole file at once: made, written and named, or not there at all, with the reason.
+bool escribe_fichero(const std::string& ruta, const void* datos, size_t n, std::string& error,
+                     bool reemplaza = true);
 
 // Whether `ruta` could be written: it is missing or a regular file (not a link, a folder or a
 // device). The absolute name is what two outputs are compared by.
@@ -53,14 +58,5 @@ bool comprueba_destino(const std::string& ruta, std::string& error);
 // Makes a folder and the folders above it that are missing.
 bool crea_carpeta(const std::string& ruta, std::string& error);
 std::string ruta_absoluta(const std::string& ruta);
-
-// SIGINT, SIGTERM and SIGHUP end the run at the next refresh, as if it stopped there, so that
-// every output is finished; a second one, or one before senales_en_marcha, removes the
-// temporary files and exits at once. SIGPIPE and SIGXFSZ are ignored: the write fails instead.
-void instala_senales();
-// The program is about to run: from now on the first signal is read at the next refresh.
-void senales_en_marcha();
-// The signal received, or 0.
-int senal_recibida();
 
 }  // namespace pc

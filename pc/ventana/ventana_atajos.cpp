@@ -1,0 +1,121 @@
+// The window's hotkeys, dispatched from the table of hotkeys, and the title that tells the
+// states they set and what they did.
+#include <cstdio>
+
+#include "pc/ventana/escritorio.h"
+#include "pc/ventana/ventana_sdl.h"
+
+namespace pc {
+
+bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
+    tecla_atajo tecla;
+    if (!tecla_de_atajo(s, tecla)) return false;
+    uint8_t modificadores =
+        uint8_t(((mod & KMOD_CTRL) ? con_ctrl : 0) | ((mod & KMOD_ALT) ? con_alt : 0) |
+                ((mod & KMOD_SHIFT) ? con_mayusculas : 0));
+    const pc::atajo* a = busca_atajo(tecla, modificadores);
+    if (!a) return false;
+    switch (a->accion) {
+        case accion_atajo::pantalla_completa: alterna_pantalla_completa(); break;
+        case accion_atajo::pausa: alterna_pausa(); break;
+        case accion_atajo::rapido:
+            if (!estado_.rapido) alterna_rapido();
+            tecla_rapido_ = s;
+            break;
+        case accion_atajo::gif: {
+            std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
+            avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
+            break;
+        }
+        case accion_atajo::foto:
+            avisa(ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+                                  : salidas_.foto(ultimo_.vista()),
+                  "Foto guardada");
+            break;
+        case accion_atajo::wav: {
+            std::string r = salidas_.alterna_wav();
+            avisa(r, salidas_.grabando_wav() ? "Grabando WAV" : "WAV guardado");
+            break;
+        }
+        case accion_atajo::silencio:
+            estado_.silencio = !estado_.silencio;
+            if (estado_.silencio && audio_) SDL_ClearQueuedAudio(audio_);
+            avisa(estado_.silencio ? "muted" : "sound on",
+                  estado_.silencio ? "Sin sonido" : "Con sonido");
+            break;
+    }
+    return true;
+}
+
+bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
+    switch (s) {
+        case SDL_SCANCODE_F5: t = tecla_atajo::f5; return true;
+        case SDL_SCANCODE_F6: t = tecla_atajo::f6; return true;
+        case SDL_SCANCODE_F8: t = tecla_atajo::f8; return true;
+        case SDL_SCANCODE_F12: t = tecla_atajo::f12; return true;
+        case SDL_SCANCODE_PAUSE: t = tecla_atajo::pausa; return true;
+        case SDL_SCANCODE_RETURN: t = tecla_atajo::intro; return true;
+        default: return false;
+    }
+}
+
+void ventana_sdl::alterna_pausa() {
+    estado_.pausa = !estado_.pausa;
+    if (audio_) {
+        SDL_ClearQueuedAudio(audio_);
+        SDL_PauseAudioDevice(audio_, estado_.pausa);
+    }
+    ritmo_.reinicia();
+    avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
+}
+
+void ventana_sdl::alterna_rapido() {
+    estado_.rapido = !estado_.rapido;
+    if (audio_) SDL_ClearQueuedAudio(audio_);
+    avisa(estado_.rapido ? "fast forward" : "normal speed", "");
+}
+
+void ventana_sdl::alterna_pantalla_completa() {
+    bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!completa && !hay_gestor_ventanas(ventana_)) {
+        fprintf(stderr, "%s: fullscreen needs a window manager, and none runs on this display\n",
+                titulo_.c_str());
+        return;
+    }
+    SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void ventana_sdl::avisa(const std::string& linea, const std::string& breve) {
+    if (linea.empty()) return;
+    fprintf(stderr, "%s: %s\n", titulo_.c_str(), linea.c_str());
+    if (linea.rfind("no ", 0) == 0 || linea.find("failed") != std::string::npos)
+        estado_.aviso = "Error: mira la consola";
+    else
+        estado_.aviso = breve;
+    estado_.aviso_hasta = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    pon_titulo();
+}
+
+void ventana_sdl::pon_titulo() {
+    std::string t = titulo_;
+    // ASCII: SDL sets no UTF-8 title on X11 under the C locale.
+    auto anade = [&](const std::string& parte) { t += " - " + parte; };
+    if (estado_.final) anade("Pulsa una tecla para cerrar");
+    if (estado_.pausa) anade("En pausa (Pausa sigue)");
+    if (estado_.rapido) anade("Acelerado");
+    if (estado_.silencio) anade("Sin sonido");
+    if (salidas_.grabando_gif()) anade("Grabando GIF");
+    if (salidas_.grabando_wav()) anade("Grabando WAV");
+    if (!estado_.aviso.empty() && std::chrono::steady_clock::now() < estado_.aviso_hasta &&
+        t.find(estado_.aviso) == std::string::npos)
+        anade(estado_.aviso);
+    if (t != titulo_puesto_) SDL_SetWindowTitle(ventana_, t.c_str());
+    titulo_puesto_ = t;
+}
+
+bool ventana_sdl::termina() {
+    avisa(salidas_.termina());
+    return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,75 @@
+// The window's picture: each refresh scaled on the CPU into the window's surface (or a 32-bit
+// one that SDL converts), the margins black, and the machine paced to real time.
+#include <chrono>
+#include <thread>
+
+#include "pc/ventana/ventana_sdl.h"
+
+namespace pc {
+
+bool ventana_sdl::toma_cuadro(const cuadro& c) {
+    if (c.cambiado || ultimo_.vacio()) {
+        ultimo_.copia(c);
+        redibuja_ = true;
+    }
+    ultimo_.refresco = c.refresco;
+    if (!visible()) return true;
+    // Fast forward shows some 50 pictures a second, not every refresh.
+    auto ahora = std::chrono::steady_clock::now();
+    if (estado_.rapido && ahora - dibujado_ < std::chrono::milliseconds(20)) return true;
+    if (!redibuja_) return ++mostrados_, true;
+    dibujado_ = ahora;
+    dibuja();
+    return true;
+}
+
+void ventana_sdl::dibuja() {
+    if (ultimo_.vacio()) return;
+    SDL_Surface* s = SDL_GetWindowSurface(ventana_);
+    SDL_Surface* d = s && s->format->BytesPerPixel != 4 ? sombra(s) : s;
+    if (!d) return;
+    redibuja_ = false;
+    const SDL_PixelFormat& f = *d->format;
+    tabla_pixeles(ultimo_.dac, {f.Rshift, f.Gshift, f.Bshift, f.Amask, f.Rloss, f.Gloss, f.Bloss},
+                  tabla_);
+    rectangulo r = entero_ ? rectangulo_entero(ultimo_.ancho, ultimo_.alto, d->w, d->h)
+                           : rectangulo_4_3(d->w, d->h);
+    rect_ = r;
+    if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
+    auto* destino = static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
+    escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla_, destino,
+                      d->pitch / 4, r.ancho, r.alto);
+    if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
+    borra_margenes(d, r);
+    if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return;
+    if (SDL_UpdateWindowSurface(ventana_) == 0) ++mostrados_;
+}
+
+SDL_Surface* ventana_sdl::sombra(SDL_Surface* s) {
+    if (!sombra_ || sombra_->w != s->w || sombra_->h != s->h) {
+        SDL_FreeSurface(sombra_);
+        sombra_ = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    return sombra_;
+}
+
+void ventana_sdl::borra_margenes(SDL_Surface* s, const rectangulo& r) {
+    Uint32 negro = SDL_MapRGB(s->format, 0, 0, 0);
+    SDL_Rect margenes[4] = {{0, 0, s->w, r.y},
+                            {0, r.y + r.alto, s->w, s->h - r.y - r.alto},
+                            {0, r.y, r.x, r.alto},
+                            {r.x + r.ancho, r.y, s->w - r.x - r.ancho, r.alto}};
+    for (const SDL_Rect& m : margenes)
+        if (m.w > 0 && m.h > 0) SDL_FillRect(s, &m, negro);
+}
+
+void ventana_sdl::sincroniza(int64_t virtual_ns) {
+    if (estado_.rapido) return ritmo_.reinicia();
+    auto ahora = std::chrono::steady_clock::now();
+    int64_t ahora_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(ahora.time_since_epoch()).count();
+    if (int64_t espera = ritmo_.espera(virtual_ns, ahora_ns))
+        std::this_thread::sleep_until(ahora + std::chrono::nanoseconds(espera));
+}
+
+}  // namespace pc

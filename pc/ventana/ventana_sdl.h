@@ -1,0 +1,145 @@
+// The window backend's insides, over SDL2: one object that is the machine's host, whose parts
+// are in files of their own: making the window (ventana.cpp), the host's events and the end
+// screen (ventana_eventos.cpp), the hotkeys and the title (ventana_atajos.cpp), the sound
+// (ventana_audio.cpp), and the picture and its pacing (ventana_presenta.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pc/configuracion/atajos.h"
+#include "pc/configuracion/configuracion.h"
+#include "pc/entradas/teclas_unidas.h"
+#include "pc/nucleo/anfitrion.h"
+#include "pc/nucleo/cuadro_propio.h"
+#include "pc/nucleo/ritmo_real.h"
+#include "pc/salidas/salidas_jugador.h"
+#include "pc/ventana/escalado.h"
+#include "pc/ventana/mandos.h"
+
+namespace pc {
+
+// The window's state that the title tells, and what the hotkeys say in it for a while.
+struct estados {
+    bool pausa = false, rapido = false, silencio = false, final = false;
+    std::string aviso;
+    std::chrono::steady_clock::time_point aviso_hasta;
+};
+
+class ventana_sdl final : public anfitrion {
+  public:
+    ventana_sdl(SDL_Window* w, const configuracion& conf);
+
+    ~ventana_sdl() override;
+
+    // Paused, the machine waits here: its clock stands still and the host's CPU is idle until
+    // an event comes.
+    bool recoge_eventos(std::vector<tecla_host>& teclas) override;
+
+    // The window's mouse over the picture, as a fraction of it, from where the last picture
+    // went in the window.
+    bool lee_raton(double& x, double& y, uint8_t& botones) override;
+
+    bool quiere_cuadro(int64_t) const override { return visible(); }
+
+    // The picture is kept (the screenshot's, and what a window uncovered while paused shows
+    // again), then scaled on the CPU straight into the window's surface: cheap enough at 70
+    // frames a second, and the same on a desktop, under Xvfb or over a remote display. A
+    // picture the window already shows costs nothing: a still screen takes no CPU.
+    bool toma_cuadro(const cuadro& c) override;
+
+    int64_t mostrados() const override { return mostrados_; }
+
+    bool quiere_sonido() const override { return true; }
+
+    // The device plays from its own thread out of SDL's queue, kept 50 to 100 ms ahead, so the
+    // picture's pacing never makes the sound stutter. It is opened at the first sound: a
+    // program that never beeps never touches the host's audio. Paused, fast forwarding or
+    // muted, nothing is queued; a WAV recording takes the sound all the same.
+    bool toma_sonido(const int16_t* muestras, size_t n) override;
+
+    // Fast forward keeps no pace; after it, or after a pause, real time starts again from
+    // where the machine is.
+    void sincroniza(int64_t virtual_ns) override;
+
+    bool termina() override;
+
+    // The program's message stays on screen until a key, a click, a gamepad's button or the
+    // window's closing.
+    void espera_al_final() override;
+
+  private:
+    static constexpr size_t muestras_cola = 4800;  // 100 ms at 48 kHz
+
+    bool visible() const {
+        return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+    }
+
+    // One host event; false when the user closed the window.
+    bool atiende(const SDL_Event& e, std::vector<tecla_host>& teclas);
+
+    // The PC key that a host key gives, through the key map.
+    const tecla_pc* tecla_mapeada(SDL_Scancode s) const;
+
+    // The host's keys, from the table of hotkeys: taken here, never passed to the machine.
+    bool atajo(SDL_Scancode s, Uint16 mod);
+
+    static bool tecla_de_atajo(SDL_Scancode s, tecla_atajo& t);
+
+    void alterna_pausa();
+
+    void alterna_rapido();
+
+    // One line on standard error, and a word in the title for two seconds.
+    void avisa(const std::string& linea, const std::string& breve = "");
+
+    void pon_titulo();
+
+    void dibuja();
+
+    void abre_audio();
+
+    // What is queued still plays, for a quarter of a second at most.
+    void cierra_audio();
+
+    // A window surface of other than 32-bit pixels: the picture is drawn into one that is,
+    // and SDL converts it.
+    SDL_Surface* sombra(SDL_Surface* s);
+
+    static void borra_margenes(SDL_Surface* s, const rectangulo& r);
+
+    // X11 without a window manager has no fullscreen: asking for it there would do nothing.
+    void alterna_pantalla_completa();
+
+    SDL_Window* ventana_;
+    bool entero_;
+    std::string titulo_, titulo_puesto_;
+    int volumen_;
+    std::vector<std::pair<const tecla_pc*, const tecla_pc*>> mapa_;
+    teclas_unidas unidas_;
+    mandos mandos_;
+    salidas_jugador salidas_;
+    estados estado_;
+    cuadro_propio ultimo_;  // the last picture the window was given
+    escalador escalador_;
+    uint32_t tabla_[256];
+    SDL_Surface* sombra_ = nullptr;
+    bool redibuja_ = true;
+    SDL_Scancode tecla_rapido_ = SDL_SCANCODE_UNKNOWN;  // the key held for fast forward
+    int64_t mostrados_ = 0;
+    std::chrono::steady_clock::time_point dibujado_;
+    rectangulo rect_{0, 0, 0, 0};
+    int raton_x_ = -1, raton_y_ = -1;
+    uint8_t botones_ = 0, pulsados_ = 0;
+    ritmo_real ritmo_;
+    SDL_AudioDeviceID audio_ = 0;
+    bool sin_audio_ = false;
+    std::vector<int16_t> volumen_muestras_;
+};
+
+}  // namespace pc
