@@ -2,8 +2,9 @@
 # Needs herramientas/comun.sh sourced first, and the project's root as the working directory.
 
 # Debian packages for the web build and its server (./sirve): Emscripten, the node-acorn that
-# its optimiser needs, and Debian's Python, with PIL for drawing the page's icons.
-paquetes_web=(emscripten node-acorn python3 python3-pil)
+# its optimiser needs, Debian's Python, with PIL for drawing the page's icons, and brotli for
+# the files' compressed copies (gzip is always there).
+paquetes_web=(emscripten node-acorn python3 python3-pil brotli)
 # For the page's tests (./check): Debian's Chromium, which Playwright drives.
 paquetes_prueba_web=(chromium)
 
