@@ -27,6 +27,15 @@ compila_web() {
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 
+# prepara_playwright: Debian's Chromium, and Playwright from npm in web/pruebas/ (with Debian's
+# npm, unless the node on the PATH brings its own), for the page's tests and figures.
+prepara_playwright() {
+    instala_dependencias "${paquetes_prueba_web[@]}"
+    command -v npm > /dev/null || instala_dependencias npm
+    [ -d web/pruebas/node_modules/playwright-core ] ||
+        (cd web/pruebas && npm ci --no-audit --no-fund --loglevel=error)
+}
+
 # The server runs on Debian's own Python (the python3 package), not on whichever python3
 # comes first on the PATH.
 python_debian=/usr/bin/python3

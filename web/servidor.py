@@ -94,6 +94,8 @@ class Manejador(http.server.SimpleHTTPRequestHandler):
         if '\0' in camino:
             self.send_error(http.HTTPStatus.BAD_REQUEST, 'NUL in the path')
             return None
+        if os.path.isdir(camino) and self.path.split('?', 1)[0].endswith('/'):
+            camino = os.path.join(camino, 'index.html')
         if not os.path.isfile(camino):
             return super().send_head()
         aceptadas = {c.split(';')[0].strip()

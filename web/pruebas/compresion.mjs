@@ -6,9 +6,10 @@ import zlib from 'node:zlib';
 // The files the service worker keeps, read from its own list: "./" is the page itself.
 export async function ficheros_guardados(base) {
     const texto = (await pide(new URL('servicio.js', base), 'identity')).cuerpo.toString();
-    const lista = /const ficheros = '([^']*)'/.exec(texto);
-    if (!lista) throw new Error('no list of files in servicio.js');
-    return lista[1].split(' ');
+    const primeros = /const primeros = '([^']*)'/.exec(texto);
+    const resto = /const resto = '([^']*)'/.exec(texto);
+    if (!primeros || !resto) throw new Error('no lists of files in servicio.js');
+    return primeros[1].split(' ').concat(resto[1].split(' '));
 }
 
 // GET with that Accept-Encoding: {estado, cabeceras, cuerpo}, the body as it came.
@@ -27,7 +28,10 @@ export function pide(direccion, codificaciones) {
     });
 }
 
-const descomprime = {gzip: zlib.gunzipSync, br: zlib.brotliDecompressSync};
+const descomprime = {
+    gzip: zlib.gunzipSync,
+    br: zlib.brotliDecompressSync
+};
 
 // One file: plain, and with each of `codificaciones` (gzip, br) alone and all together as the
 // browser sends them. Throws on a wrong answer; returns [plain bytes, {encoding: bytes}].
