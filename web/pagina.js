@@ -1,5 +1,6 @@
-// The page: runs brol1, brol2 or efectos on the canvas, each a module of its own (brol1.js,
-// brol1.wasm and its data files in brol1.data) in a worker of its own, and tells what happens.
+// The page: runs brol1, brol2 or efectos on the canvas, from the one module of the three
+// (brol.js, brol.wasm and their data files in brol.data), each run in a worker of its own, and
+// tells what happens.
 // Static files and relative addresses only, so that any plain web server serves it, and a
 // service worker (servicio.js) keeps them for use with no network. index.html?programa=brol1
 // starts a program at once.

@@ -20,7 +20,7 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page and the programs' modules go together into one folder, served as it is.
+# The page and the programs' module go together into one folder, served as it is.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pagina)
 
 add_subdirectory(pc)
