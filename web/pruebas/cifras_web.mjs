@@ -25,7 +25,8 @@ function linea(texto, valor, meta, cumple) {
 }
 
 // The processes of the browser this script started: their pids, and what each is
-// (Chromium's --type, "browser" for the first).
+// (Chromium's --type, "browser" for the first; a zygote's children give their arguments as
+// one string).
 function procesos() {
     const padres = new Map();
     for (const d of readdirSync('/proc')) {
@@ -47,7 +48,7 @@ function procesos() {
     const r = [];
     for (const pid of mios) {
         try {
-            const orden = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+            const orden = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
             if (!orden[0].includes('chrom')) continue;
             const tipo = orden.find(a => a.startsWith('--type='));
             r.push({pid, tipo: tipo ? tipo.slice(7) : 'browser'});
@@ -57,20 +58,20 @@ function procesos() {
     }
     return r;
 }
-// Processor seconds the browser's processes have used so far.
+// Processor seconds the browser's processes have used so far, by what each is.
 function segundos_cpu() {
     const tic = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
-    let total = 0;
-    for (const {pid} of procesos()) {
+    const r = {};
+    for (const {pid, tipo} of procesos()) {
         try {
             const estado = readFileSync(`/proc/${pid}/stat`, 'utf8');
             const campos = estado.slice(estado.lastIndexOf(')') + 2).split(' ');
-            total += (Number(campos[11]) + Number(campos[12])) / tic;
+            r[tipo] = (r[tipo] || 0) + (Number(campos[11]) + Number(campos[12])) / tic;
         } catch (e) {
             // gone meanwhile
         }
     }
-    return total;
+    return r;
 }
 // The largest resident set of the renderers, in bytes.
 function memoria_renderizador() {
@@ -121,14 +122,16 @@ try {
         plano += p;
         cable += t.navegador;
     }
-    linea(`a first visit, everything the service worker keeps (${pide})`,
-          `${kb(plano)} plain, ${kb(cable)} on the wire`, 'at most 250 KB on the wire',
-          cable <= 250000);
+    linea(
+        `a first visit, everything the service worker keeps (${pide})`,
+        `${kb(plano)} plain, ${kb(cable)} on the wire`, 'at most 250 KB on the wire',
+        cable <= 250000);
     const plano_antes = antes.reduce((a, r) => a + r[0], 0);
     const cable_antes = antes.reduce((a, r) => a + r[1], 0);
-    linea(`a first visit, before brol1's first picture (${antes.length} files)`,
-          `${kb(plano_antes)} plain, ${kb(cable_antes)} on the wire`, 'at most 200 KB on the wire',
-          cable_antes <= 200000);
+    linea(
+        `a first visit, before brol1's first picture (${antes.length} files)`,
+        `${kb(plano_antes)} plain, ${kb(cable_antes)} on the wire`, 'at most 200 KB on the wire',
+        cable_antes <= 200000);
 
     // Warm: once the service worker has the files, from it.
     await pagina.evaluate(() => navigator.serviceWorker.ready);
@@ -141,10 +144,12 @@ try {
     }
     tiempos.sort((a, b) => a - b);
     const tibio = tiempos[2];
-    linea('brol1\'s first picture after navigation, warm (the middle of 5)', `${tibio.toFixed(0)} ms`,
-          'at most 150 ms', tibio <= 150);
-    linea('brol1\'s first picture after navigation, cold (a new profile)', `${frio.toFixed(0)} ms`,
-          'at most 150 ms, as warm', frio <= 150);
+    linea(
+        'brol1\'s first picture after navigation, warm (the middle of 5)', `${tibio.toFixed(0)} ms`,
+        'at most 150 ms', tibio <= 150);
+    linea(
+        'brol1\'s first picture after navigation, cold (a new profile)', `${frio.toFixed(0)} ms`,
+        'at most 150 ms, as warm', frio <= 150);
 
     // The level, which the first Enter reaches, steered both ways all along.
     await pagina.keyboard.press('Enter', {delay: 100});
@@ -170,16 +175,23 @@ try {
         memoria = Math.max(memoria, memoria_renderizador());
         await pagina.keyboard.up(tecla);
     }
-    const cpu = (segundos_cpu() - cpu0) / ((performance.now() - reloj0) / 1000);
+    const cpu1 = segundos_cpu(), segundos = (performance.now() - reloj0) / 1000;
+    const partes = Object.keys(cpu1).map(t => [t, (cpu1[t] - (cpu0[t] || 0)) / segundos]);
+    const cpu = partes.reduce((a, p) => a + p[1], 0);
     const [tarea1, momento1] = await tareas();
     const principal = (tarea1 - tarea0) / (momento1 - momento0);
     const via = await pagina.evaluate(() => window.brol.via);
-    linea(`brol1's level at 1200 x 900, the page's main thread busy (drawing with ${via})`,
-          `${(100 * principal).toFixed(1)} % of the time`, 'at most 3 %', principal <= 0.03);
-    linea(`brol1's level at 1200 x 900, the whole browser (drawing with ${via})`,
-          `${(100 * cpu).toFixed(0)} % of one core`, 'at most 30 %', cpu <= 0.3);
-    linea(`brol1's level at 1200 x 900, the renderer's memory`,
-          `${(memoria / 1e6).toFixed(0)} MB resident`, 'at most 200 MB', memoria <= 200e6);
+    linea(
+        `brol1's level at 1200 x 900, the page's main thread busy (drawing with ${via})`,
+        `${(100 * principal).toFixed(1)} % of the time`, 'at most 3 %', principal <= 0.03);
+    linea(
+        `brol1's level at 1200 x 900, the whole browser (drawing with ${via})`,
+        `${(100 * cpu).toFixed(0)} % of one core (${
+            partes.map(([t, x]) => `${t} ${(100 * x).toFixed(0)} %`).join(', ')})`,
+        'at most 30 %', cpu <= 0.3);
+    linea(
+        `brol1's level at 1200 x 900, the renderer's memory`,
+        `${(memoria / 1e6).toFixed(0)} MB resident`, 'at most 200 MB', memoria <= 200e6);
     await contexto.close();
 } finally {
     await navegador.close();
