@@ -58,7 +58,11 @@ export async function comprueba_fichero(base, fichero, codificaciones, del_naveg
                 falla(`sent as ${c} when asked for ${pedida}`);
             if (Number(r.cabeceras['content-length']) !== r.cuerpo.length)
                 falla(`Content-Length ${r.cabeceras['content-length']} for ${r.cuerpo.length}`);
-            cuerpo = descomprime[c](r.cuerpo);
+            try {
+                cuerpo = descomprime[c](r.cuerpo);
+            } catch (e) {
+                falla(`its ${c} does not decode: ${e.message}`);
+            }
         }
         if (!cuerpo.equals(llano.cuerpo)) falla(`not the same bytes with ${pedida}`);
         if (pedida === del_navegador)
