@@ -2,8 +2,9 @@
 # Needs herramientas/comun.sh sourced first, and the project's root as the working directory.
 
 # Debian packages for the web build and its server (./sirve): Emscripten, the node-acorn that
-# its optimiser needs, and Debian's Python, with PIL for drawing the page's icons.
-paquetes_web=(emscripten node-acorn python3 python3-pil)
+# its optimiser needs, Debian's Python, with PIL for drawing the page's icons, and brotli for
+# the files' compressed copies (gzip is always there).
+paquetes_web=(emscripten node-acorn python3 python3-pil brotli)
 # For the page's tests (./check): Debian's Chromium, which Playwright drives.
 paquetes_prueba_web=(chromium)
 
@@ -24,6 +25,15 @@ compila_web() {
     [ $# -eq 0 ] || configura build-web "$@"
     cmake --build build-web -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+}
+
+# prepara_playwright: Debian's Chromium, and Playwright from npm in web/pruebas/ (with Debian's
+# npm, unless the node on the PATH brings its own), for the page's tests and figures.
+prepara_playwright() {
+    instala_dependencias "${paquetes_prueba_web[@]}"
+    command -v npm > /dev/null || instala_dependencias npm
+    [ -d web/pruebas/node_modules/playwright-core ] ||
+        (cd web/pruebas && npm ci --no-audit --no-fund --loglevel=error)
 }
 
 # The server runs on Debian's own Python (the python3 package), not on whichever python3

@@ -1,5 +1,6 @@
-// The page: runs brol1, brol2 or efectos on the canvas, each a module of its own (brol1.js,
-// brol1.wasm and its data files in brol1.data) in a worker of its own, and tells what happens.
+// The page: runs brol1, brol2 or efectos on the canvas, from the one module of the three
+// (brol.js, brol.wasm and their data files in brol.data), each run in a worker of its own, and
+// tells what happens.
 // Static files and relative addresses only, so that any plain web server serves it, and a
 // service worker (servicio.js) keeps them for use with no network. index.html?programa=brol1
 // starts a program at once.
@@ -36,12 +37,15 @@ function avisa(texto) {
     aviso.textContent += (aviso.textContent ? ' ' : '') + texto;
 }
 
-// What the tests read: the running program, when its first picture was drawn
-// (performance.now()), its machine's refresh counter and the pictures it sent to be drawn (a
-// promise), and the sound's state.
+// What the tests read: the running program and how its pictures are drawn, when its first
+// picture was drawn (performance.now()), its machine's refresh counter and the pictures it sent
+// to be drawn (a promise), and the sound's state.
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
+    },
+    get via() {  // how its pictures are drawn: 'webgl' or '2d'
+        return actual ? actual.via : null;
     },
     get primera_imagen() {
         return actual ? actual.primera_imagen : null;
@@ -105,6 +109,8 @@ async function arranca(nombre, argumentos = []) {
         return;
     }
     actual = p;
+    p.pintada.then(vista);
+    p.fin.then(vista);
     document.title = `${nombre} · brol`;
     document.documentElement.classList.add('jugando');
     lienzo.focus();
@@ -181,11 +187,22 @@ if (pide_completa) {
     completa.disabled = true;
 }
 
-// Once the page has loaded, so that keeping the files does not slow down the first run.
-if ('serviceWorker' in navigator) {
-    window.addEventListener('load', () => {
-        navigator.serviceWorker.register('servicio.js').catch(e => console.warn(e));
-    });
+// The service worker that keeps the files, once the page has loaded and the first program
+// started has shown its first picture, or ended: nothing else is then fetched meanwhile.
+let servicio_registrado = false;
+function registra_servicio() {
+    if (servicio_registrado || !('serviceWorker' in navigator)) return;
+    servicio_registrado = true;
+    navigator.serviceWorker.register('servicio.js').catch(e => console.warn(e));
+}
+let cargada = false, primera_vista = false;
+window.addEventListener('load', () => {
+    cargada = true;
+    if (pedido === 0 || primera_vista) registra_servicio();
+});
+function vista() {
+    primera_vista = true;
+    if (cargada) registra_servicio();
 }
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||

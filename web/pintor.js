@@ -1,13 +1,14 @@
 // Draws the pictures (RGBA, 320 x 200 or 640 x 400) on a canvas: in the drawing worker
-// (pintura.js) on the canvas's OffscreenCanvas, or on the page itself. With WebGL the canvas
-// holds the device pixels of its box and the picture is scaled as in the window: each pixel of
-// the canvas takes the picture's pixels under it in proportion, that is nearest neighbour up to
-// a whole multiple, then a light linear filter. Without WebGL the canvas holds the picture and
-// the page shows it pixelated (estilo.css). One picture a frame of the display, the last one
-// given by then; `al_pintar` is called after each.
+// (pintura.js) on the canvas's OffscreenCanvas, or on the page itself, scaled as in the window:
+// nearest neighbour up to a whole multiple, then a light linear filter. With WebGL (`via`
+// 'webgl', where it runs on a GPU: programa.js chooses) the canvas holds the device pixels of
+// its box and each of them takes the picture's pixels under it in proportion; with the 2D canvas
+// ('2d') it holds the picture scaled by a whole factor across and down, the most that fits the
+// box, and the browser's own linear filter scales the rest. One picture a frame of the display,
+// the last one given by then; `al_pintar` is called after each.
 'use strict';
-function crea_pintor(lienzo, al_pintar) {
-    const via = crea_via(lienzo);
+function crea_pintor(lienzo, al_pintar, via_pedida) {
+    const via = crea_via(lienzo, via_pedida);
     const cuadro =
         self.requestAnimationFrame ? f => self.requestAnimationFrame(f) : f => setTimeout(f, 16);
     let pendiente = null;
@@ -27,22 +28,10 @@ function crea_pintor(lienzo, al_pintar) {
 }
 
 // How the pictures get onto the canvas, at once.
-function crea_via(lienzo) {
-    const gl = lienzo.getContext('webgl', {alpha: false, antialias: false, depth: false});
-    if (!gl) {
-        const contexto = lienzo.getContext('2d', {alpha: false});
-        return {
-            pinta(datos, ancho, alto) {
-                if (lienzo.width !== ancho || lienzo.height !== alto) {
-                    lienzo.width = ancho;
-                    lienzo.height = alto;
-                }
-                const rgba = new Uint8ClampedArray(datos.buffer, datos.byteOffset, datos.length);
-                contexto.putImageData(new ImageData(rgba, ancho, alto), 0, 0);
-            },
-            ajusta() {},
-        };
-    }
+function crea_via(lienzo, pedida) {
+    const gl = pedida === 'webgl' &&
+        lienzo.getContext('webgl', {alpha: false, antialias: false, depth: false});
+    if (!gl) return crea_via_2d(lienzo);
 
     // The canvas's pixel c (its centre, from the top left) covers c - 0.5 to c + 0.5, that is
     // the picture's pixels from (c - 0.5) * s on, s the picture's pixels to one of the canvas:
@@ -123,4 +112,42 @@ function crea_via(lienzo) {
         },
     };
     return via;
+}
+
+// The 2D canvas: the picture as it is on a canvas of its own, then drawn on the canvas with
+// nearest neighbour at whole factors.
+function crea_via_2d(lienzo) {
+    const contexto = lienzo.getContext('2d', {alpha: false});
+    const fuente = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) :
+                                                           document.createElement('canvas');
+    const de_fuente = fuente.getContext('2d', {alpha: false});
+    let caja = [lienzo.width, lienzo.height], hay = false;
+    function dibuja() {
+        const nx = Math.max(1, Math.floor(caja[0] / fuente.width));
+        const ny = Math.max(1, Math.floor(caja[1] / fuente.height));
+        if (lienzo.width !== fuente.width * nx || lienzo.height !== fuente.height * ny) {
+            lienzo.width = fuente.width * nx;
+            lienzo.height = fuente.height * ny;
+        }
+        contexto.imageSmoothingEnabled = false;
+        contexto.drawImage(fuente, 0, 0, lienzo.width, lienzo.height);
+    }
+    return {
+        pinta(datos, ancho, alto) {
+            if (fuente.width !== ancho || fuente.height !== alto) {
+                fuente.width = ancho;
+                fuente.height = alto;
+            }
+            const rgba = new Uint8ClampedArray(datos.buffer, datos.byteOffset, datos.length);
+            de_fuente.putImageData(new ImageData(rgba, ancho, alto), 0, 0);
+            hay = true;
+            dibuja();
+        },
+        // The canvas's box in device pixels; the last picture is drawn again at once.
+        ajusta(a, b) {
+            if (a <= 0 || b <= 0 || (a === caja[0] && b === caja[1])) return;
+            caja = [a, b];
+            if (hay) dibuja();
+        },
+    };
 }

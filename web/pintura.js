@@ -1,8 +1,9 @@
 // The page's drawing worker, one for each run of a program: it draws the pictures that the
 // program's worker sends on the canvas's OffscreenCanvas (pintor.js, with WebGL where the
-// worker has it), apart from the machine, which a busy canvas would otherwise hold up. The
-// first message brings the canvas, its size in device pixels and the port the pictures come
-// through; the others, new sizes. It tells the page when it drew the first picture.
+// worker has it and the page chose it), apart from the machine, which a busy canvas would
+// otherwise hold up. The first message brings the canvas, its size in device pixels, the way to
+// draw and the port the pictures come through; the others, new sizes. It tells the page when it
+// drew the first picture.
 'use strict';
 importScripts('pintor.js');
 let pintor = null;
@@ -17,7 +18,7 @@ onmessage = e => {
     pintor = crea_pintor(m.lienzo, () => {
         if (primera) postMessage({momento: performance.timeOrigin + performance.now()});
         primera = false;
-    });
+    }, m.via);
     pintor.ajusta(m.ancho, m.alto);
     m.puerto.onmessage = f => pintor.pinta(f.data.pixeles, f.data.ancho, f.data.alto);
 };

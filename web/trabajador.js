@@ -1,5 +1,6 @@
 // The page's worker, one for each run of a program, so that the machine keeps the page's own
-// thread free. The first message names the program and its arguments, and brings the port
+// thread free. The first message names the program, which the one module of the three
+// (brol.js, brol.wasm, brol.data) runs, and its arguments, and brings the port
 // where its pictures go to be drawn; the others go to the program's anfitrion_web
 // (pc/web/anfitrion.js). It answers with the program's messages, then {tipo: 'fin', estado}, or
 // {tipo: 'fallo', texto, carga} (carga when the program could not be loaded).
@@ -19,8 +20,8 @@ onmessage = async e => {
     const falla = (motivo, carga) =>
         postMessage({tipo: 'fallo', carga, texto: String(motivo.message || motivo)});
     try {
-        importScripts(m.programa + '.js');
-        modulo = await self['crea_' + m.programa]({
+        importScripts('brol.js');
+        modulo = await crea_brol({
             pintura: m.pintura,
             envia: (mensaje, transferibles) => postMessage(mensaje, transferibles || []),
             printErr: texto => postMessage({tipo: 'error', texto}),

@@ -20,15 +20,14 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page and the programs' modules go together into one folder, served as it is.
+# The page and the programs' module go together into one folder, served as it is.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pagina)
 
 add_subdirectory(pc)
-add_subdirectory(graficos)
-add_subdirectory(brol1)
-add_subdirectory(brol2)
-add_subdirectory(efectos)
-datos_web(brol1 pres1.pcx pres2.pcx 1de1.pcx 2de1.pcx 3de1.pcx 4de1.pcx brol1.pcx
-          frente.rub izqu.rub der.rub frented.rub izqud.rub derd.rub)
-datos_web(brol2 brol2.pcx brol2.rub)
+# The programs' own targets are not built here: they give their files to the one module.
+add_subdirectory(graficos EXCLUDE_FROM_ALL)
+add_subdirectory(brol1 EXCLUDE_FROM_ALL)
+add_subdirectory(brol2 EXCLUDE_FROM_ALL)
+add_subdirectory(efectos EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_LIST_DIR}/modulo.cmake)
 add_subdirectory(web)

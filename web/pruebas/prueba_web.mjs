@@ -8,10 +8,12 @@
 // first picture, the refresh rate it keeps, how busy its main thread is in the level) and
 // closes on "N passed, N failed".
 // Usage: node prueba_web.mjs http://127.0.0.1:PORT/ EFECTOS   (EFECTOS: the native efectos,
-// whose WAVs the page's sounds are held against; CHROMIUM names the browser, else PATH's)
+// whose WAVs the page's sounds are held against; CHROMIUM names the browser, else PATH's; VIA,
+// 'webgl' or '2d', makes every page draw that way, by the renderer's name its WebGL gives)
 import {execFileSync} from 'node:child_process';
 import playwright from 'playwright-core';
 
+import {comprueba_fichero, ficheros_guardados} from './compresion.mjs';
 import {busca_rayo, centro_blanco, colorido, es_nivel, muestras, no_negro, parte} from './imagen.mjs';
 import {graba_audio, grabacion, grabadas, parecido, tramo, wav_nativo} from './sonido.mjs';
 
@@ -222,9 +224,61 @@ const navegador = await playwright.chromium.launch({
     ],
 });
 const cifras = [];
+// The name a page's WebGL gives for its renderer (WEBGL_debug_renderer_info's), in place of
+// the browser's own.
+function renderizador(nombre) {
+    const original = WebGLRenderingContext.prototype.getParameter;
+    WebGLRenderingContext.prototype.getParameter = function(p) {
+        return p === 0x9246 ? nombre : original.call(this, p);
+    };
+}
+const nombres_renderizador = {
+    '2d': 'Google SwiftShader',
+    webgl: 'Una GPU de prueba'
+};
+const via = process.env.VIA;
+if (via && !nombres_renderizador[via]) {
+    console.error(`VIA is ${via}: 'webgl' or '2d'`);
+    process.exit(2);
+}
+async function contexto_de(opciones) {
+    const c = await navegador.newContext(opciones);
+    if (via) await c.addInitScript(renderizador, nombres_renderizador[via]);
+    return c;
+}
 const contexto_nuevo = (opciones = {}) =>
-    navegador.newContext({viewport: {width: 1280, height: 900}, ...opciones});
+    contexto_de({viewport: {width: 1280, height: 900}, ...opciones});
+console.log(`drawing with ${via || 'what the page chooses'}`);
 try {
+    // Every file the service worker keeps, fetched plain, with each encoding alone and with what
+    // Chromium asks for: each compressed answer decodes to the plain file's bytes.
+    await pasos([[
+        'each file comes compressed as asked, the same bytes as plain, with Vary: Accept-Encoding',
+        async () => {
+            const c = await contexto_nuevo();
+            const pg = await c.newPage();
+            const r = await pg.goto(base);
+            const del_navegador = (await r.request().allHeaders())['accept-encoding'];
+            await c.close();
+            comprueba(
+                del_navegador && del_navegador.includes('gzip'),
+                `Chromium asks for ${del_navegador}`);
+            const totales = {plano: 0, gzip: 0, br: 0, navegador: 0};
+            for (const f of await ficheros_guardados(base)) {
+                const [plano, tamanos] =
+                    await comprueba_fichero(base, f, ['gzip', 'br'], del_navegador);
+                totales.plano += plano;
+                for (const c of ['gzip', 'br']) totales[c] += tamanos[c] || tamanos[c + ' (plain)'];
+                totales.navegador += tamanos.navegador;
+                if (/\.(wasm|js|data|html)$|^\.\/$/.test(f))
+                    comprueba(tamanos.gzip && tamanos.br, `${f} is not sent compressed`);
+            }
+            cifras.push(`what the service worker keeps: ${totales.plano} bytes plain, ${
+                totales.gzip} with gzip, ${totales.br} with Brotli, ${
+                totales.navegador} as Chromium asks for them here (${del_navegador})`);
+        }
+    ]]);
+
     const contexto = await contexto_nuevo({viewport: {width: 1280, height: 800}});
     // Whether the page asks to keep Esc in full screen (the Keyboard Lock API).
     await contexto.addInitScript(() => {
@@ -274,6 +328,8 @@ try {
             async () => {
                 await pagina.click('#boton_brol1');
                 await primera_imagen(pagina);
+                const dibuja = await pagina.evaluate(() => window.brol.via);
+                comprueba(!via || dibuja === via, `drawn with ${dibuja}, not ${via}`);
                 await espera(1000);
                 m = await muestras(pagina);
                 // Rows 5 and 6 of the 25 hold the warning; the rest of the screen is black.
@@ -297,6 +353,16 @@ try {
                 cifras.push(`refresh rate kept: ${hz.toFixed(3)} Hz over ${
                     s.toFixed(1)} s (the machine's is 70.086 Hz: ${
                     (100 * (hz / 70.086 - 1)).toFixed(2)} %)`);
+            }
+        ],
+        [
+            'the fixed heap holds brol1 with its XMS block, in the level',
+            async () => {
+                const texto = await estado_pagina(pagina);
+                comprueba(texto === 'brol1 en marcha.', `the page says "${texto}"`);
+                comprueba(
+                    (await pagina.evaluate(() => window.brol.programa)) === 'brol1',
+                    'brol1 is not running');
             }
         ],
         [
@@ -508,6 +574,31 @@ try {
     ]);
     await contexto2.close();
 
+    // A renderer in software draws with the 2D canvas, which shows brol2's still picture as
+    // WebGL does at the middle of every one of its pixels.
+    await pasos([[
+        'a software renderer takes the 2D canvas, and its picture is WebGL\'s at every pixel',
+        async () => {
+            const vistas = {};
+            for (const [forzada, nombre] of Object.entries(nombres_renderizador)) {
+                const c = await contexto_nuevo();
+                await c.addInitScript(renderizador, nombre);
+                const pg = await c.newPage();
+                await pg.goto(base + '?programa=brol2');
+                await primera_imagen(pg);
+                await espera(500);
+                const dibuja = await pg.evaluate(() => window.brol.via);
+                comprueba(dibuja === forzada, `renderer "${nombre}": drawn with ${dibuja}`);
+                vistas[forzada] = await muestras(pg, 320, 200);
+                await c.close();
+            }
+            const distintas =
+                vistas['2d'].filter((p, i) => p.some((v, k) => v !== vistas.webgl[i][k])).length;
+            comprueba(parte(vistas.webgl, no_negro) > 0.5, 'no picture with WebGL');
+            comprueba(distintas === 0, `${distintas} of 64000 pixels differ`);
+        }
+    ]]);
+
     // efectos: each button plays its sound through the page's speaker, the same as the native
     // program's WAV.
     const contexto5 = await contexto_nuevo();
@@ -544,7 +635,7 @@ try {
 
     // A phone, upright and sideways: the on-screen pad plays both programs.
     for (const [ancho, alto] of [[390, 844], [844, 390]]) {
-        const contexto6 = await navegador.newContext({
+        const contexto6 = await contexto_de({
             viewport: {width: ancho, height: alto},
             hasTouch: true,
             isMobile: true,
@@ -699,18 +790,22 @@ try {
                 // It takes the page once it is in place and the older caches are gone.
                 await pagina8.waitForFunction(
                     () => navigator.serviceWorker.controller !== null, null, {timeout: 20000});
-                const [nombres, ...guardado] = await pagina8.evaluate(async () => {
+                const [nombres, claves, ...guardado] = await pagina8.evaluate(async () => {
                     const nombres = await caches.keys();
                     const c = await caches.open(nombres[0]);
                     let bytes = 0;
                     const claves = await c.keys();
                     for (const k of claves)
                         bytes += (await (await c.match(k)).arrayBuffer()).byteLength;
-                    return [nombres, claves.length, bytes];
+                    return [nombres, claves.map(k => k.url), claves.length, bytes];
                 });
                 comprueba(
                     nombres.length === 1 && /^brol-[0-9a-f]{16}$/.test(nombres[0]),
                     `the caches are ${nombres}`);
+                const faltan = (await ficheros_guardados(base))
+                                   .map(f => new URL(f, base).href)
+                                   .filter(f => !claves.includes(f));
+                comprueba(faltan.length === 0, 'not kept: ' + faltan.join(' '));
                 cifras.push(`kept by the service worker: ${guardado[0]} files, ${
                     guardado[1]} bytes (${(guardado[1] / 1024).toFixed(0)} KiB)`);
             }
@@ -800,7 +895,7 @@ try {
             await sin(() => delete HTMLCanvasElement.prototype.transferControlToOffscreen)),
     ]]);
     await pasos([[
-        'without WebGL either, pixelated',
+        'without WebGL either, on the 2D canvas',
         async () => brol2_se_ve(await sin(() => {
             delete HTMLCanvasElement.prototype.transferControlToOffscreen;
             const contexto = HTMLCanvasElement.prototype.getContext;

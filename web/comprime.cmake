@@ -1,0 +1,28 @@
+# cmake -DPAGINA=DIR -DFICHEROS=a,b,... [-DBROTLI=PROGRAM] -P comprime.cmake: writes FILE.gz
+# (gzip -9) and, with Brotli, FILE.br (quality 11) beside each file of DIR named, for a server
+# that sends them to the browsers that take them; one that would not be smaller is not kept.
+cmake_minimum_required(VERSION 3.20)
+string(REPLACE "," ";" FICHEROS "${FICHEROS}")
+set(FORMAS "gz,gzip,-9,-n,-c")
+if(BROTLI)
+  list(APPEND FORMAS "br,${BROTLI},-q,11,-c")
+endif()
+foreach(f ${FICHEROS})
+  set(camino ${PAGINA}/${f})
+  file(SIZE ${camino} tamano)
+  foreach(forma ${FORMAS})
+    string(REPLACE "," ";" forma "${forma}")
+    list(POP_FRONT forma sufijo)
+    execute_process(COMMAND ${forma} ${camino} OUTPUT_FILE ${camino}.${sufijo}.tmp
+                    RESULT_VARIABLE estado)
+    if(NOT estado EQUAL 0)
+      message(FATAL_ERROR "could not compress ${camino} with ${forma}")
+    endif()
+    file(SIZE ${camino}.${sufijo}.tmp comprimido)
+    if(comprimido LESS tamano)
+      file(RENAME ${camino}.${sufijo}.tmp ${camino}.${sufijo})
+    else()
+      file(REMOVE ${camino}.${sufijo}.tmp ${camino}.${sufijo})
+    endif()
+  endforeach()
+endforeach()

@@ -1,0 +1,198 @@
+// The page's figures for ./bench, each beside its goal with "met" or "not met", from Debian's
+// Chromium, headless, on this machine: the bytes of a first visit, plain and on the wire, before
+// brol1's first picture and for everything the service worker keeps; the time to brol1's first
+// picture, cold (a new profile) and warm (from the service worker); and in brol1's level the
+// page's main thread's share, the whole browser's share of one core and the renderer's memory.
+// Usage: node cifras_web.mjs http://127.0.0.1:PORT/   (CHROMIUM names the browser, else PATH's)
+import {execFileSync} from 'node:child_process';
+import {readdirSync, readFileSync} from 'node:fs';
+import playwright from 'playwright-core';
+
+import {comprueba_fichero, ficheros_guardados} from './compresion.mjs';
+import {es_nivel, muestras} from './imagen.mjs';
+
+const [base] = process.argv.slice(2);
+if (!base) {
+    console.error('usage: node cifras_web.mjs http://127.0.0.1:PORT/');
+    process.exit(2);
+}
+const chromium = process.env.CHROMIUM ||
+    execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+const espera = ms => new Promise(r => setTimeout(r, ms));
+const kb = bytes => `${(bytes / 1000).toFixed(1)} KB`;
+function linea(texto, valor, meta, cumple) {
+    console.log(`page: ${texto}: ${valor} (goal: ${meta}) ${cumple ? 'met' : 'not met'}`);
+}
+
+// The processes of the browser this script started: their pids, and what each is
+// (Chromium's --type, "browser" for the first; a zygote's children give their arguments as
+// one string).
+function procesos() {
+    const padres = new Map();
+    for (const d of readdirSync('/proc')) {
+        if (!/^\d+$/.test(d)) continue;
+        try {
+            const estado = readFileSync(`/proc/${d}/stat`, 'utf8');
+            padres.set(Number(d), Number(estado.slice(estado.lastIndexOf(')') + 2).split(' ')[1]));
+        } catch (e) {
+            // gone meanwhile
+        }
+    }
+    const mios = new Set([process.pid]);
+    for (let cambia = true; cambia;) {
+        cambia = false;
+        for (const [pid, padre] of padres)
+            if (!mios.has(pid) && mios.has(padre)) mios.add(pid), cambia = true;
+    }
+    mios.delete(process.pid);
+    const r = [];
+    for (const pid of mios) {
+        try {
+            const orden = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/);
+            if (!orden[0].includes('chrom')) continue;
+            const tipo = orden.find(a => a.startsWith('--type='));
+            r.push({pid, tipo: tipo ? tipo.slice(7) : 'browser'});
+        } catch (e) {
+            // gone meanwhile
+        }
+    }
+    return r;
+}
+// Processor seconds the browser's processes have used so far, by what each is.
+function segundos_cpu() {
+    const tic = Number(execFileSync('getconf', ['CLK_TCK'], {encoding: 'utf8'}));
+    const r = {};
+    for (const {pid, tipo} of procesos()) {
+        try {
+            const estado = readFileSync(`/proc/${pid}/stat`, 'utf8');
+            const campos = estado.slice(estado.lastIndexOf(')') + 2).split(' ');
+            r[tipo] = (r[tipo] || 0) + (Number(campos[11]) + Number(campos[12])) / tic;
+        } catch (e) {
+            // gone meanwhile
+        }
+    }
+    return r;
+}
+// The largest resident set of the renderers, in bytes.
+function memoria_renderizador() {
+    let mayor = 0;
+    for (const {pid, tipo} of procesos()) {
+        if (tipo !== 'renderer') continue;
+        try {
+            const kb = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
+            if (kb) mayor = Math.max(mayor, 1024 * Number(kb[1]));
+        } catch (e) {
+            // gone meanwhile
+        }
+    }
+    return mayor;
+}
+
+const navegador = await playwright.chromium.launch({
+    executablePath: chromium,
+    args: [
+        '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'
+    ],
+});
+try {
+    // Everything the service worker keeps, as Chromium asks for it.
+    const contexto = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    const pagina = await contexto.newPage();
+    const antes = [];  // the responses before the first picture: [plain, on the wire]
+    let primera = false;
+    pagina.on('response', async r => {
+        if (primera) return;
+        try {
+            const cuerpo = await r.body();
+            const tamanos = await r.request().sizes();
+            antes.push([cuerpo.length, tamanos.responseBodySize + tamanos.responseHeadersSize]);
+        } catch (e) {
+            // A response whose body went away.
+        }
+    });
+    const respuesta = await pagina.goto(base + '?programa=brol1');
+    const pide = (await respuesta.request().allHeaders())['accept-encoding'];
+    await pagina.waitForFunction(() => window.brol.primera_imagen !== null, null, {timeout: 20000});
+    primera = true;
+    const frio = await pagina.evaluate(() => window.brol.primera_imagen);
+    let plano = 0, cable = 0;
+    for (const f of await ficheros_guardados(base)) {
+        const [p, t] = await comprueba_fichero(base, f, [], pide);
+        plano += p;
+        cable += t.navegador;
+    }
+    linea(
+        `a first visit, everything the service worker keeps (${pide})`,
+        `${kb(plano)} plain, ${kb(cable)} on the wire`, 'at most 250 KB on the wire',
+        cable <= 250000);
+    const plano_antes = antes.reduce((a, r) => a + r[0], 0);
+    const cable_antes = antes.reduce((a, r) => a + r[1], 0);
+    linea(
+        `a first visit, before brol1's first picture (${antes.length} files)`,
+        `${kb(plano_antes)} plain, ${kb(cable_antes)} on the wire`, 'at most 200 KB on the wire',
+        cable_antes <= 200000);
+
+    // Warm: once the service worker has the files, from it.
+    await pagina.evaluate(() => navigator.serviceWorker.ready);
+    const tiempos = [];
+    for (let i = 0; i < 5; ++i) {
+        await pagina.reload();
+        await pagina.waitForFunction(
+            () => window.brol.primera_imagen !== null, null, {timeout: 20000});
+        tiempos.push(await pagina.evaluate(() => window.brol.primera_imagen));
+    }
+    tiempos.sort((a, b) => a - b);
+    const tibio = tiempos[2];
+    linea(
+        'brol1\'s first picture after navigation, warm (the middle of 5)', `${tibio.toFixed(0)} ms`,
+        'at most 150 ms', tibio <= 150);
+    linea(
+        'brol1\'s first picture after navigation, cold (a new profile)', `${frio.toFixed(0)} ms`,
+        'at most 150 ms, as warm', frio <= 150);
+
+    // The level, which the first Enter reaches, steered both ways all along.
+    await pagina.keyboard.press('Enter', {delay: 100});
+    for (const fin = Date.now() + 45000; !es_nivel(await muestras(pagina));) {
+        if (Date.now() > fin) throw new Error('no level after 45 seconds');
+        await espera(250);
+    }
+    await espera(1500);
+    const cdp = await contexto.newCDPSession(pagina);
+    await cdp.send('Performance.enable');
+    const tareas = async () => {
+        const m = (await cdp.send('Performance.getMetrics')).metrics;
+        return [
+            m.find(x => x.name === 'TaskDuration').value, m.find(x => x.name === 'Timestamp').value
+        ];
+    };
+    const [tarea0, momento0] = await tareas();
+    const cpu0 = segundos_cpu(), reloj0 = performance.now();
+    let memoria = 0;
+    for (const tecla of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
+        await pagina.keyboard.down(tecla);
+        await espera(1500);
+        memoria = Math.max(memoria, memoria_renderizador());
+        await pagina.keyboard.up(tecla);
+    }
+    const cpu1 = segundos_cpu(), segundos = (performance.now() - reloj0) / 1000;
+    const partes = Object.keys(cpu1).map(t => [t, (cpu1[t] - (cpu0[t] || 0)) / segundos]);
+    const cpu = partes.reduce((a, p) => a + p[1], 0);
+    const [tarea1, momento1] = await tareas();
+    const principal = (tarea1 - tarea0) / (momento1 - momento0);
+    const via = await pagina.evaluate(() => window.brol.via);
+    linea(
+        `brol1's level at 1200 x 900, the page's main thread busy (drawing with ${via})`,
+        `${(100 * principal).toFixed(1)} % of the time`, 'at most 3 %', principal <= 0.03);
+    linea(
+        `brol1's level at 1200 x 900, the whole browser (drawing with ${via})`,
+        `${(100 * cpu).toFixed(0)} % of one core (${
+            partes.map(([t, x]) => `${t} ${(100 * x).toFixed(0)} %`).join(', ')})`,
+        'at most 30 %', cpu <= 0.3);
+    linea(
+        `brol1's level at 1200 x 900, the renderer's memory`,
+        `${(memoria / 1e6).toFixed(0)} MB resident`, 'at most 200 MB', memoria <= 200e6);
+    await contexto.close();
+} finally {
+    await navegador.close();
+}
