@@ -23,7 +23,7 @@ compila_web() {
             > build-web/configure.log 2>&1 || { cat build-web/configure.log; exit 1; }
     fi
     [ $# -eq 0 ] || configura build-web "$@"
-    cmake --build build-web -j "$(nproc)" -- --no-print-directory -s | grep -v '^\[' || true
+    cmake --build build-web -j "$(nproc)" -- --no-print-directory -s | { grep -v '^\[' || true; }
     [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 }
 

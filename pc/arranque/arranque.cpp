@@ -23,21 +23,15 @@
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salida_estandar.h"
+#include "pc/salidas/captura.h"
+#include "pc/salidas/grabacion.h"
 #include "pc/salidas/registro_teclas.h"
 #include "pc/salidas/wav.h"
 #include "pc/senales.h"
 #include "pc/sin_ventana/sin_ventana.h"
-#include "pc/version.h"
-#if !defined(PC_SIN_CAPTURAS)
-#include "pc/salidas/captura.h"
-#include "pc/salidas/grabacion.h"
-#endif
-#if defined(PC_WEB)
-#include "pc/web/web.h"
-#else
 #include "pc/ventana/pantalla.h"
 #include "pc/ventana/ventana.h"
-#endif
+#include "pc/version.h"
 
 namespace pc {
 
@@ -132,10 +126,6 @@ bool prepara_salidas(ejecucion& e, std::string& error) {
         salidas.push_back(std::move(s));
         return true;
     };
-#if defined(PC_SIN_CAPTURAS)
-    if (!c.captura.empty() || !c.grabacion.empty())
-        return error = "this build has no captures nor recordings", false;
-#else
     if (!c.captura.empty() &&
         !anade("--capture", crea_captura(c.captura, c.captura_desde, c.captura_hasta, error)))
         return false;
@@ -143,7 +133,6 @@ bool prepara_salidas(ejecucion& e, std::string& error) {
         !anade("--record", crea_grabacion(c.grabacion, c.captura_desde, c.captura_hasta, error,
                                           true, c.titulo)))
         return false;
-#endif
     return c.wav.empty() || anade("--wav", crea_wav(c.wav, error));
 }
 
@@ -159,27 +148,19 @@ void termina_sin_pantalla();
 // The display, opened before any output is made, so that one that never answers leaves
 // nothing behind; once open, its loss ends the run as a closed window does.
 bool prepara_pantalla(ejecucion& e, std::string& error) {
-#if defined(PC_WEB)
-    (void)e, (void)error;
-#else
     if (e.o.conf.sin_ventana) return true;
     if (!abre_pantalla(e.nombre, error)) return sin_ventana_en_su_lugar(e, error);
     al_perder_pantalla(termina_sin_pantalla);
-#endif
     return true;
 }
 
-// The window, the page or the headless runner.
+// The window or the headless runner.
 bool crea_anfitrion(ejecucion& e, std::string& error) {
     if (e.o.conf.sin_ventana) {
         e.host = crea_sin_ventana();
         return true;
     }
-#if defined(PC_WEB)
-    e.host = crea_web(e.o.conf, error);
-#else
     e.host = crea_ventana(e.o.conf, error);
-#endif
     return e.host || sin_ventana_en_su_lugar(e, error);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pc/arranque.h"
+#include "pc/equipo/equipo.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/web/web.h"

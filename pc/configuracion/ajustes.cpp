@@ -112,25 +112,6 @@ std::string desde_casa(const char* variable, const char* bajo_casa, const char* 
 
 }  // namespace
 
-mapa_mando mando_usual() {
-    mapa_mando m{};
-    auto pon = [&](const char* boton, const char* tecla) {
-        for (size_t i = 0; i < n_botones_mando; ++i)
-            if (!strcmp(botones_mando[i], boton)) m[i] = busca_tecla_pc(tecla);
-    };
-    for (const char* prefijo : {"dp", "stick"}) {
-        pon((std::string(prefijo) + "up").c_str(), "up");
-        pon((std::string(prefijo) + "down").c_str(), "down");
-        pon((std::string(prefijo) + "left").c_str(), "left");
-        pon((std::string(prefijo) + "right").c_str(), "right");
-    }
-    pon("a", "space");
-    pon("b", "enter");
-    pon("start", "enter");
-    pon("back", "esc");
-    return m;
-}
-
 std::string fichero_ajustes_usual() {
     return desde_casa("XDG_CONFIG_HOME", "/.config", "/brol/brol.conf");
 }

@@ -57,7 +57,7 @@ programa_web(brol2 graficos_brol2 brol2_programa brol2)
 programa_web(efectos graficos_brol2 efectos)
 
 add_executable(brol ${PROJECT_SOURCE_DIR}/pc/arranque/arranque_web.cpp)
-target_include_directories(brol PRIVATE ${PROJECT_SOURCE_DIR})
+pc_en_sala(brol arranque)
 target_link_libraries(brol PRIVATE programa_brol1 programa_brol2 programa_efectos pc_web)
 datos_web(brol pres1.pcx pres2.pcx 1de1.pcx 2de1.pcx 3de1.pcx 4de1.pcx brol1.pcx frente.rub
           izqu.rub der.rub frented.rub izqud.rub derd.rub brol2.pcx brol2.rub)
