@@ -13,6 +13,7 @@
 #include "pc/arranque.h"
 #include "pc/equipo/equipo.h"
 #include "pc/hardware/altavoz.h"
+#include "pc/nucleo/entradas.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/web/web.h"
 
@@ -63,6 +64,8 @@ int ejecuta(int argc, char**, const char* nombre, void (*principal)()) {
     std::unique_ptr<anfitrion> host = crea_web(conf, error);
     for (auto [puntero, tamano] : *elegido) registra_estatico(puntero, tamano);
     arranca_maquina(conf, host.get());
+    // The page's keys, mouse, touch and gamepad, and its Parar button, come from the host.
+    registra_fuente(host.get());
     int estado = 0;
     bool del_programa = false;
     try {

@@ -143,8 +143,8 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
     return escribe_fichero(ruta, bytes.data(), bytes.size(), error);
 }
 
-// The PNG in memory, its pixels compressed by libdeflate at its fastest level, which is more
-// than twice as fast as zlib's and smaller: the captures keep up with a fast headless run.
+// The PNG in memory, its pixels compressed by libdeflate at its fastest level, so that the
+// captures keep up with a fast headless run.
 // Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
 bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
                            const uint8_t paleta[256][3], std::vector<uint8_t>& destino,

@@ -139,7 +139,7 @@ void anade_imagen_gif(bytes_gif& salida, int ancho, int alto, const uint8_t* pix
 
     // Each thread keeps its table, left clear after each frame, and its buffer. The table is
     // on the heap: in thread-local storage its 64 KB would be taken from every thread's stack,
-    // and threads with small stacks (SDL's audio thread) could no longer start.
+    // and a thread with a small stack (SDL's audio thread) could not start.
     thread_local std::unique_ptr<diccionario> d;
     thread_local std::vector<uint8_t> crudo;
     if (!d) d = std::make_unique<diccionario>();

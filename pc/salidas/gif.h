@@ -1,8 +1,7 @@
 // The blocks of an animated GIF, appended to a buffer: the file's start, frames that each
 // carry their own colour table and delay, and its end. The LZW coding follows giflib's
-// encoder step for step, so a file is the same bytes giflib would write, with a leaner loop (a
-// table of strings kept at most a quarter full, codes packed 32 bits at a time) that makes it
-// about twice as fast.
+// encoder step for step, so a file is the same bytes giflib would write; its loop keeps the
+// table of strings at most a quarter full and packs codes 32 bits at a time.
 #pragma once
 
 #include <cstdint>

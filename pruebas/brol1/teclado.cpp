@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "maquina_prueba.h"
+#include "pc/hardware/altavoz.h"
 #include "pc/hardware/pic.h"
 #include "pc/hardware/puerto_b.h"
 #include "pc/hardware/teclado.h"
@@ -61,10 +62,17 @@ TEST_F(Teclado, VariasALaVezYCadaUnaSeSueltaSola) {
 }
 
 TEST_F(Teclado, ElManejadorReconoceYTerminaLaInterrupcion) {
+    pc::configuracion conf;
+    conf.registra_altavoz = true;  // the writes to port 0x61, in order
+    arranca(conf);
     instala_teclado();
     pc::puerto_b().valor = 0x03;  // speaker bits on
     tecla(0x01, true, false);
-    EXPECT_EQ(pc::puerto_b().valor, 0x00) << "0x80 then 0x00 written whole";
+    std::vector<uint8_t> escritas;
+    for (const pc::acceso_altavoz& a : pc::altavoz().registro)
+        if (a.escritura && a.puerto == 0x61) escritas.push_back(a.valor);
+    EXPECT_EQ(escritas, (std::vector<uint8_t>{0x80, 0x00})) << "the acknowledge, as whole bytes";
+    EXPECT_EQ(pc::puerto_b().valor, 0x00);
     EXPECT_EQ(pc::pic().en_servicio, 0) << "end of interrupt sent";
 }
 
