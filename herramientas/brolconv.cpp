@@ -18,10 +18,10 @@
 #include "herramientas/pcx_estandar.h"
 #include "pc/arranque.h"
 #include "pc/fichero_salida.h"
-#include "pc/senales.h"
 #include "pc/pc.h"
 #include "pc/png.h"
 #include "pc/salida_estandar.h"
+#include "pc/senales.h"
 #include "pc/version.h"
 
 namespace brolconv {

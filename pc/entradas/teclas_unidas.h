@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "pc/nucleo/anfitrion.h"
 #include "pc/entradas/teclas.h"
+#include "pc/nucleo/anfitrion.h"
 
 namespace pc {
 

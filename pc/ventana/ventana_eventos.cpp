@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pc/senales.h"
-#include "pc/ventana/teclas_sdl.h"
 #include "pc/ventana/pantalla.h"
+#include "pc/ventana/teclas_sdl.h"
 #include "pc/ventana/ventana_sdl.h"
 
 namespace pc {

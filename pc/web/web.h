@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "pc/nucleo/anfitrion.h"
 #include "pc/configuracion/configuracion.h"
+#include "pc/nucleo/anfitrion.h"
 
 namespace pc {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "partida.h"
-#include "pc/hardware/vga.h"
 #include "pc/controladores/xms.h"
+#include "pc/hardware/vga.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t n) {
             if (i == previstos.size() || !iguales(e, previstos[i++])) abort();
             if (e.tipo == pc::evento_entrada::tecla   ? e.codigo >= 0x80
                 : e.tipo == pc::evento_entrada::boton ? e.codigo > 2
-                                                    : e.x > 639 || e.y > 199)
+                                                      : e.x > 639 || e.y > 199)
                 abort();
         }
         if (i != previstos.size()) abort();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "auxiliares_pc.h"
-#include "pc/salidas/grabacion.h"
 #include "pc/nucleo/maquina.h"
+#include "pc/salidas/grabacion.h"
 #include "pc/salidas/wav.h"
 
 namespace {
