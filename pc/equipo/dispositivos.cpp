@@ -1,6 +1,6 @@
 // The assembled machine: the BIOS's own services, then the devices, built in this order at
-// every start and owned by the machine. A new device is its own header and source (named in
-// pc/CMakeLists.txt), and its include and one line here.
+// every start and owned by the machine. A new device is its own header and source in its
+// room's folder, and its include and one line here.
 #include "pc/bios/bios_video.h"
 #include "pc/bios/teclado_bios.h"
 #include "pc/controladores/raton.h"
