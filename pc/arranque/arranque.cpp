@@ -26,6 +26,7 @@
 #include "pc/salidas/captura.h"
 #include "pc/salidas/grabacion.h"
 #include "pc/salidas/registro_teclas.h"
+#include "pc/salidas/temporales.h"
 #include "pc/salidas/wav.h"
 #include "pc/senales.h"
 #include "pc/sin_ventana/sin_ventana.h"
@@ -207,7 +208,8 @@ void termina_salidas(ejecucion& e) {
 
 // The display went away during the run: the outputs are finished as when the window closes.
 void termina_sin_pantalla() {
-    if (!en_curso || !hay_maquina()) return;
+    // Before the machine runs, nothing is under way to finish: what was made goes.
+    if (!en_curso || !hay_maquina()) return borra_temporales();
     en_curso->estado = estado_error;
     en_curso->del_programa = false;
     termina_salidas(*en_curso);
