@@ -16,6 +16,7 @@ void entradas_equipo::recibe(const evento_entrada& e) {
             teclado.recibe(codigo, e.extendida, e.pulsada);
             if (antes != e.pulsada)
                 anota_entrada({.tipo = evento_entrada::tecla,
+                               .refresco = e.refresco,
                                .codigo = codigo,
                                .extendida = e.extendida,
                                .pulsada = e.pulsada});
@@ -25,15 +26,20 @@ void entradas_equipo::recibe(const evento_entrada& e) {
             int antes_x = raton.x, antes_y = raton.y;
             raton.mueve(e.x, e.y);
             if (raton.x != antes_x || raton.y != antes_y)
-                anota_entrada({.tipo = evento_entrada::movimiento, .x = raton.x, .y = raton.y});
+                anota_entrada({.tipo = evento_entrada::movimiento,
+                               .refresco = e.refresco,
+                               .x = raton.x,
+                               .y = raton.y});
             break;
         }
         case evento_entrada::boton: {
             bool antes = raton.botones & (1u << e.codigo);
             raton.boton(e.codigo, e.pulsada);
             if (antes != e.pulsada)
-                anota_entrada(
-                    {.tipo = evento_entrada::boton, .codigo = e.codigo, .pulsada = e.pulsada});
+                anota_entrada({.tipo = evento_entrada::boton,
+                               .refresco = e.refresco,
+                               .codigo = e.codigo,
+                               .pulsada = e.pulsada});
             break;
         }
     }

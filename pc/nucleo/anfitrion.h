@@ -76,11 +76,13 @@ struct tecla_host {
 
 // The backend: besides taking pictures and sound, it brings the host's input and keeps the
 // machine in step with real time. As an input source, registered at start-up, it calls
-// recoge_eventos and lee_raton at each refresh; then the machine hands the picture and the
-// sound to every sink, then calls sincroniza.
+// lee_raton at each refresh; then the machine hands the picture and the sound to every sink,
+// then calls sincroniza, and after it recoge_eventos: a key that came during the wait reaches
+// the machine before it makes the next refresh.
 class anfitrion : public sumidero, public fuente_entradas {
   public:
     void entrega(int64_t k, receptor_entradas& r) final;
+    void entrega_tras_espera(int64_t k, receptor_entradas& r) final;
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.
     virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;

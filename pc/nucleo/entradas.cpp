@@ -12,26 +12,44 @@ void registra_oyente(oyente_entradas* o) { la_maquina().oyentes.push_back(o); }
 
 void pon_receptor(receptor_entradas* r) { la_maquina().receptor = r; }
 
-void anota_entrada(evento_entrada e) {
-    maquina& m = la_maquina();
-    e.refresco = m.refresco;
-    for (oyente_entradas* o : m.oyentes) o->anota(e);
+void anota_entrada(const evento_entrada& e) {
+    for (oyente_entradas* o : la_maquina().oyentes) o->anota(e);
 }
+
+namespace {
+
+// The machine's receiver, each input stamped with the refresh it reaches the machine at.
+class receptor_sellado final : public receptor_entradas {
+  public:
+    receptor_sellado(receptor_entradas& r, int64_t k) : r_(r), k_(k) {}
+    void recibe(const evento_entrada& e) override {
+        evento_entrada sellado = e;
+        sellado.refresco = k_;
+        r_.recibe(sellado);
+    }
+
+  private:
+    receptor_entradas& r_;
+    int64_t k_;
+};
+
+}  // namespace
 
 void entrega_entradas(int64_t k) {
     maquina& m = la_maquina();
-    for (fuente_entradas* f : m.fuentes) f->entrega(k, *m.receptor);
+    receptor_sellado r(*m.receptor, k);
+    for (fuente_entradas* f : m.fuentes) f->entrega(k, r);
 }
 
-// The host's keys as they came, then where its mouse is over the picture and its buttons.
+void entrega_entradas_tras_espera(int64_t k) {
+    maquina& m = la_maquina();
+    receptor_sellado r(*m.receptor, k);
+    for (fuente_entradas* f : m.fuentes) f->entrega_tras_espera(k, r);
+}
+
+// Where the host's mouse is over the picture and its buttons: before the picture, which shows
+// the mouse's cursor where it is.
 void anfitrion::entrega(int64_t, receptor_entradas& r) {
-    std::vector<tecla_host> teclas;
-    if (!recoge_eventos(teclas)) throw fin_programa{0};
-    for (const tecla_host& t : teclas)
-        r.recibe({.tipo = evento_entrada::tecla,
-                  .codigo = t.codigo,
-                  .extendida = t.extendida,
-                  .pulsada = t.pulsada});
     double x, y;
     uint8_t botones;
     if (!lee_raton(x, y, botones)) return;
@@ -40,6 +58,17 @@ void anfitrion::entrega(int64_t, receptor_entradas& r) {
         r.recibe({.tipo = evento_entrada::boton,
                   .codigo = uint8_t(b),
                   .pulsada = bool(botones & (1 << b))});
+}
+
+// The host's keys, polled once the wait for the refresh's time is over.
+void anfitrion::entrega_tras_espera(int64_t, receptor_entradas& r) {
+    std::vector<tecla_host> teclas;
+    if (!recoge_eventos(teclas)) throw fin_programa{0};
+    for (const tecla_host& t : teclas)
+        r.recibe({.tipo = evento_entrada::tecla,
+                  .codigo = t.codigo,
+                  .extendida = t.extendida,
+                  .pulsada = t.pulsada});
 }
 
 }  // namespace pc

@@ -1,7 +1,8 @@
 // What reaches the machine from outside: keys, the mouse, and a stop. Sources are registered
 // at start-up like sinks, and the clock asks each, in the order they came, at every refresh
-// before its picture goes out; what they bring goes to the machine's receiver (its keyboard
-// and mouse), and each input that changed what the machine holds goes to the listeners.
+// before its picture goes out, and again once the host has waited for the refresh's real
+// time; what they bring goes to the machine's receiver (its keyboard and mouse), and each
+// input that changed what the machine holds goes to the listeners, stamped with the refresh.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class fuente_entradas {
     // Refresh k is about to go out: what came since the last, to `r`. A stop from outside
     // (the window closed, a signal) throws fin_programa.
     virtual void entrega(int64_t k, receptor_entradas& r) = 0;
+    // Refresh k has gone out and the host has waited for its real time: what came meanwhile,
+    // taken as late as can be so that the machine uses it at once. The machine handles it
+    // after the refresh, as it does what came before the picture: both count as refresh k.
+    virtual void entrega_tras_espera(int64_t k, receptor_entradas& r) { (void)k, (void)r; }
 };
 
 // Told of each input that changed the machine's keyboard or mouse: --record-keys.
@@ -48,7 +53,7 @@ void registra_fuente(fuente_entradas* f);
 void registra_oyente(oyente_entradas* o);
 // Where the assembled machine takes its inputs.
 void pon_receptor(receptor_entradas* r);
-// An input changed the machine: each listener hears it, at the refresh it came.
-void anota_entrada(evento_entrada e);
+// An input changed the machine: each listener hears it, at its refresh.
+void anota_entrada(const evento_entrada& e);
 
 }  // namespace pc

@@ -152,6 +152,8 @@ void avanza_hasta(int64_t momento);
 int64_t proximo_evento();
 // What each input source has at refresh k, in the order they were registered.
 void entrega_entradas(int64_t k);
+// What each has once refresh k went out and the host waited for its time.
+void entrega_entradas_tras_espera(int64_t k);
 void atiende_interrupciones();
 
 uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio s);

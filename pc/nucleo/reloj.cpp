@@ -8,7 +8,8 @@ namespace pc {
 namespace {
 
 // One display refresh: the vertical retrace begins, the inputs come in, the picture and the
-// sound so far go to the sinks, and the host keeps the machine in step with real time.
+// sound so far go to the sinks, the host keeps the machine in step with real time, and what
+// the host brought meanwhile comes in: the machine takes it before it runs on.
 void refresca() {
     maquina& m = la_maquina();
     int64_t k = m.refresco;
@@ -18,6 +19,7 @@ void refresca() {
     m.refresco = k + 1;
     if (!reparte_sonido(m.altavoz->sintetiza(m.ahora))) throw fin_programa{1};
     if (m.host) m.host->sincroniza(m.ahora);
+    entrega_entradas_tras_espera(k);
 }
 
 }  // namespace

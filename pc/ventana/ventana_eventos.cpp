@@ -55,8 +55,10 @@ void ventana_sdl::espera_al_final() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    entera_ = true;
                     dibuja();
+                }
                 break;
             default:
                 if (mandos_.atiende(e, unidas_, false, ninguna)) return;
@@ -77,7 +79,7 @@ bool ventana_sdl::atiende(const SDL_Event& e, std::vector<tecla_host>& teclas) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                redibuja_ = true;
+                redibuja_ = entera_ = true;
                 if (estado_.pausa) dibuja();
             }
             break;

@@ -1,5 +1,7 @@
 // The window's picture: each refresh scaled on the CPU into the window's surface (or a 32-bit
-// one that SDL converts), the margins black, and the machine paced to real time.
+// one that SDL converts), the margins black, and the machine paced to real time. The margins
+// are drawn, and the whole window pushed, only when they may have changed: otherwise the
+// picture's rectangle alone.
 #include <chrono>
 #include <thread>
 
@@ -34,15 +36,26 @@ void ventana_sdl::dibuja() {
                   tabla_);
     rectangulo r = entero_ ? rectangulo_entero(ultimo_.ancho, ultimo_.alto, d->w, d->h)
                            : rectangulo_4_3(d->w, d->h);
+    // A new surface, another box, or a window shown again: the margins as well.
+    bool entera = entera_ || s != superficie_ || s->w != superficie_ancho_ ||
+                  s->h != superficie_alto_ || r.x != rect_.x || r.y != rect_.y ||
+                  r.ancho != rect_.ancho || r.alto != rect_.alto;
     rect_ = r;
     if (SDL_MUSTLOCK(d)) SDL_LockSurface(d);
     auto* destino = static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
     escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla_, destino,
                       d->pitch / 4, r.ancho, r.alto);
     if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
-    borra_margenes(d, r);
+    if (entera) borra_margenes(d, r);
+    // The host's own layers go over the picture here; one outside it sets entera_.
     if (d != s && SDL_BlitSurface(d, nullptr, s, nullptr) != 0) return;
-    if (SDL_UpdateWindowSurface(ventana_) == 0) ++mostrados_;
+    SDL_Rect cambiado{r.x, r.y, r.ancho, r.alto};
+    int hecho = entera ? SDL_UpdateWindowSurface(ventana_)
+                       : SDL_UpdateWindowSurfaceRects(ventana_, &cambiado, 1);
+    if (hecho != 0) return;
+    ++mostrados_;
+    entera_ = false;
+    superficie_ = s, superficie_ancho_ = s->w, superficie_alto_ = s->h;
 }
 
 SDL_Surface* ventana_sdl::sombra(SDL_Surface* s) {

@@ -130,6 +130,11 @@ class ventana_sdl final : public anfitrion {
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
     bool redibuja_ = true;
+    // Whether the next picture pushes the whole window, margins and all, and the surface it
+    // was last pushed from.
+    bool entera_ = true;
+    SDL_Surface* superficie_ = nullptr;
+    int superficie_ancho_ = 0, superficie_alto_ = 0;
     SDL_Scancode tecla_rapido_ = SDL_SCANCODE_UNKNOWN;  // the key held for fast forward
     int64_t mostrados_ = 0;
     std::chrono::steady_clock::time_point dibujado_;
