@@ -3,7 +3,8 @@
 // made, and it plays them from a ring about 30 ms ahead. The rate control of the window
 // (pc/presentacion/cola_sonido.cpp and remuestreo.cpp, operation for operation) resamples them
 // by at most half a percent to hold that queue at its target, so that the machine's clock and
-// the audio device's never drift apart. It counts the quanta it found short while a program's
+// the audio device's never drift apart; each program's machine starts its own clock, and so
+// its own control, from the ratio 1. It counts the quanta it found short while a program's
 // sound ran, and answers {pregunta} with its figures.
 'use strict';
 
@@ -81,7 +82,7 @@ class control_cola {
         this.razon = Math.min(this.razon + paso, Math.max(this.razon - paso, deseada));
         this.remuestreo.convierte(muestras, this.razon * this.base, salida);
     }
-    // A program starts: from the target again, at the ratio reached.
+    // After the sound was held back: from the target again, at the ratio reached.
     reinicia() {
         this.en_marcha = false;
         this.remuestreo.reinicia();
@@ -91,7 +92,8 @@ class control_cola {
 class altavoz extends AudioWorkletProcessor {
     constructor() {
         super();
-        this.control = new control_cola(Math.round(0.03 * sampleRate), sampleRate / 48000);
+        this.control = null;
+        this.vacios = 0;  // the underruns of the programs before
         this.anillo = new Float32Array(1 << 16);
         this.inicio = 0;
         this.cuantas = 0;
@@ -108,24 +110,27 @@ class altavoz extends AudioWorkletProcessor {
             if (this.programa) this.programa.close();
             this.programa = m.puerto;
             this.programa.onmessage = e => this.recibe(e.data);
+            if (this.control) this.vacios += this.control.vacios;
+            this.control = new control_cola(Math.round(0.03 * sampleRate), sampleRate / 48000);
             this.reinicia();
         } else if (m.reinicia) {
             this.reinicia();
         } else if (m.pregunta) {
             const ms = x => 1000 * x / sampleRate;
+            const c = this.control;
             this.port.postMessage({
                 faltas: this.faltas,
-                vacios: this.control.vacios,
-                descartadas: this.control.descartadas,
-                razon: this.control.razon,
-                objetivo_ms: ms(this.control.objetivo),
+                vacios: this.vacios + (c ? c.vacios : 0),
+                descartadas: c ? c.descartadas : 0,  // by the last program's
+                razon: c ? c.razon : 1,
+                objetivo_ms: ms(Math.round(0.03 * sampleRate)),
                 cola_minima_ms: this.cola_maxima ? ms(this.cola_minima) : 0,
                 cola_maxima_ms: ms(this.cola_maxima),
             });
         }
     }
     reinicia() {
-        this.control.reinicia();
+        if (this.control) this.control.reinicia();
         this.inicio = this.cuantas = 0;
         this.sonando = false;
         this.cola_minima = Infinity;

@@ -159,7 +159,9 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
             [offscreen, canal.port2]);
     } else {
         await carga_pintor();
-        pintor = crea_pintor(lienzo, () => pintada(performance.now()), via);
+        pintor = crea_pintor(
+            lienzo, () => pintada(performance.now()), via,
+            datos => canal.port2.postMessage(datos, [datos.buffer]));
         pintor.ajusta(tamano[0], tamano[1]);
         canal.port2.onmessage = e => pintor.pinta(e.data.pixeles, e.data.ancho, e.data.alto);
     }

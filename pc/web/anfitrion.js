@@ -3,8 +3,8 @@
 // settings bring `envia`, which posts a message to the page, `pintura`, the port where the
 // pictures go to be drawn (web/pintor.js, in a worker of its own or in the page), and `sonido`,
 // the port of the page's speaker (web/altavoz.js). It keeps the keys and the mouse the page
-// sends until the machine's next refresh, and hands the pictures and the speaker's sound on,
-// the sound while the page says the speaker plays.
+// sends until the machine's next refresh, and hands the pictures (in buffers the drawing gives
+// back) and the speaker's sound on, the sound while the page says the speaker plays.
 var anfitrion_web = (function(modulo) {
     'use strict';
 
@@ -19,6 +19,8 @@ var anfitrion_web = (function(modulo) {
     let detener = false, visible = true, sonando = false;
     let raton = null, pulsados = 0;
     let dibujados = 0;  // pictures sent to be drawn
+    const libres = [];  // pixels the drawing gave back, to be filled again
+    pintura.onmessage = e => libres.push(e.data);
     const momento = () => performance.timeOrigin + performance.now();
 
     // The page handles the keys it has no code for as the browser's own.
@@ -82,7 +84,11 @@ var anfitrion_web = (function(modulo) {
             return visible;
         },
         dibuja(pixeles, ancho, alto) {
-            const copia = HEAPU8.slice(pixeles, pixeles + ancho * alto * 4);
+            const n = ancho * alto * 4;
+            let copia = libres.pop();
+            while (copia && copia.length !== n) copia = libres.pop();
+            if (!copia) copia = new Uint8Array(n);
+            copia.set(HEAPU8.subarray(pixeles, pixeles + n));
             pintura.postMessage({pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
         },
