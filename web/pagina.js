@@ -39,7 +39,7 @@ function avisa(texto) {
 
 // What the tests read: the running program and how its pictures are drawn, when its first
 // picture was drawn (performance.now()), its machine's refresh counter and the pictures it sent
-// to be drawn (a promise), and the sound's state.
+// to be drawn (a promise), the sound's state and the speaker's figures (a promise).
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
@@ -55,6 +55,9 @@ window.brol = {
     },
     get sonido() {
         return sonido.estado();
+    },
+    cifras_sonido() {
+        return sonido.cifras();
     },
 };
 

@@ -5,9 +5,10 @@
 // its box and each of them takes the picture's pixels under it in proportion; with the 2D canvas
 // ('2d') it holds the picture scaled by a whole factor across and down, the most that fits the
 // box, and the browser's own linear filter scales the rest. One picture a frame of the display,
-// the last one given by then; `al_pintar` is called after each.
+// the last one given by then; `al_pintar` is called after each, and `suelta`, when given,
+// with each picture's pixels once they are no longer needed, for the sender to fill again.
 'use strict';
-function crea_pintor(lienzo, al_pintar, via_pedida) {
+function crea_pintor(lienzo, al_pintar, via_pedida, suelta) {
     const via = crea_via(lienzo, via_pedida);
     const cuadro =
         self.requestAnimationFrame ? f => self.requestAnimationFrame(f) : f => setTimeout(f, 16);
@@ -15,10 +16,12 @@ function crea_pintor(lienzo, al_pintar, via_pedida) {
     return {
         pinta(datos, ancho, alto) {
             const esperando = pendiente !== null;
+            if (esperando && suelta) suelta(pendiente[0]);
             pendiente = [datos, ancho, alto];
             if (esperando) return;
             cuadro(() => {
-                via.pinta(pendiente[0], pendiente[1], pendiente[2]);
+                const suelto = via.pinta(pendiente[0], pendiente[1], pendiente[2]);
+                if (suelto && suelta) suelta(suelto);
                 pendiente = null;
                 if (al_pintar) al_pintar();
             });
@@ -27,7 +30,8 @@ function crea_pintor(lienzo, al_pintar, via_pedida) {
     };
 }
 
-// How the pictures get onto the canvas, at once.
+// How the pictures get onto the canvas, at once; each pinta returns the pixels it no longer
+// needs, if any.
 function crea_via(lienzo, pedida) {
     const gl = pedida === 'webgl' &&
         lienzo.getContext('webgl', {alpha: false, antialias: false, depth: false});
@@ -100,8 +104,10 @@ function crea_via(lienzo, pedida) {
             } else {
                 gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, a, b, gl.RGBA, gl.UNSIGNED_BYTE, datos);
             }
+            const suelto = ultimo && ultimo.datos !== datos ? ultimo.datos : null;
             ultimo = {datos, ancho: a, alto: b};
             dibuja();
+            return suelto;
         },
         // The canvas's size in device pixels; the last picture is drawn again at once.
         ajusta(a, b) {
@@ -142,6 +148,7 @@ function crea_via_2d(lienzo) {
             de_fuente.putImageData(new ImageData(rgba, ancho, alto), 0, 0);
             hay = true;
             dibuja();
+            return datos;
         },
         // The canvas's box in device pixels; the last picture is drawn again at once.
         ajusta(a, b) {

@@ -81,7 +81,8 @@ function ms_por_cuadro(gl) {
 
 // `tamano`: the canvas's size in device pixels.
 export async function lanza(nombre, argumentos, lienzo, tamano) {
-    const canal = new MessageChannel();  // from the program to whoever draws
+    const canal = new MessageChannel();   // from the program to whoever draws
+    const sonoro = new MessageChannel();  // from the program to the speaker (sonido.js)
     const p = {
         nombre,
         via: null,             // 'webgl' or '2d' (elige_via)
@@ -122,9 +123,7 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
     };
     trabajador.onmessage = e => {
         const m = e.data;
-        if (m.tipo === 'sonido') {
-            sonido.toca(m.muestras, m.desde);
-        } else if (m.tipo === 'codigos') {
+        if (m.tipo === 'codigos') {
             entrada.pon_codigos(m.lista);
         } else if (m.tipo === 'respuesta') {
             m.momento -= performance.timeOrigin;
@@ -145,9 +144,10 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
             tipo: 'arranca',
             programa: nombre,
             argumentos: [nombre].concat(argumentos),
-            pintura: canal.port1
+            pintura: canal.port1,
+            sonido: sonoro.port2
         },
-        [canal.port1]);
+        [canal.port1, sonoro.port2]);
     // The module loads meanwhile: the choice of the way to draw may take a moment.
     const via = (p.via = elige_via());
     if (typeof lienzo.transferControlToOffscreen === 'function') {
@@ -159,13 +159,15 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
             [offscreen, canal.port2]);
     } else {
         await carga_pintor();
-        pintor = crea_pintor(lienzo, () => pintada(performance.now()), via);
+        pintor = crea_pintor(
+            lienzo, () => pintada(performance.now()), via,
+            datos => canal.port2.postMessage(datos, [datos.buffer]));
         pintor.ajusta(tamano[0], tamano[1]);
         canal.port2.onmessage = e => pintor.pinta(e.data.pixeles, e.data.ancho, e.data.alto);
     }
 
     if (document.visibilityState === 'hidden') p.envia({tipo: 'visible', visible: false});
-    sonido.empieza();
+    sonido.empieza(sonoro.port1, sonando => p.envia({tipo: 'sonando', sonando}));
     entrada.conecta(p);
     return p;
 }

@@ -1,21 +1,31 @@
 // The page's sound: one AudioContext for every program, made on a click, a tap or a key, since
-// browsers start sound only then. It plays the speaker's buffers that the running program
-// posts, 48000 samples a second, each placed after the last by its first sample's number:
-// a little behind the clock, so that a late refresh leaves no gap; one that comes too late,
-// or far too early, sets the time anew.
+// browsers start sound only then, and in it the speaker (altavoz.js, an AudioWorklet), to which
+// the running program's worker posts its samples straight through a port of their own. The
+// program sends them only while the speaker plays (its `avisa` is told), so that nothing piles
+// up while the browser holds the sound back.
 const ClaseAudio = window.AudioContext || window.webkitAudioContext;
 let audio = null;
-let origen = null;  // the audio clock's time of the program's sample 0
+let nodo = null;      // the speaker, once its module has loaded
+let programa = null;  // the running program's {puerto, avisa, sonando}
+const preguntas = [];
 
-export const hay_audio = Boolean(ClaseAudio);
+export const hay_audio = Boolean(ClaseAudio) && typeof AudioWorkletNode === 'function';
 
 export function prepara() {
-    if (!audio && ClaseAudio) {
+    if (!audio && hay_audio) {
         try {
-            audio = new ClaseAudio({sampleRate: 48000});
+            audio = new ClaseAudio({sampleRate: 48000, latencyHint: 'interactive'});
         } catch (e) {
-            audio = new ClaseAudio();  // the buffers are resampled
+            audio = new ClaseAudio();  // the speaker resamples
         }
+        audio.onstatechange = entrega;
+        audio.audioWorklet.addModule('altavoz.js').then(() => {
+            nodo = new AudioWorkletNode(
+                audio, 'altavoz', {numberOfInputs: 0, outputChannelCount: [1]});
+            nodo.port.onmessage = e => preguntas.shift()(e.data);
+            nodo.connect(audio.destination);
+            entrega();
+        }, e => console.warn(e));
     }
     if (audio && audio.state === 'suspended') audio.resume();
 }
@@ -24,23 +34,35 @@ export function estado() {
     return audio ? audio.state : 'ninguno';
 }
 
-// A program starts, and its samples count from 0.
-export function empieza() {
-    origen = null;
+// The speaker's figures: gaps found while a program's sound ran, the rate control's underruns
+// and samples left out, its ratio, and the queue's target and range in ms; null without one.
+export function cifras() {
+    if (!nodo) return Promise.resolve(null);
+    return new Promise(r => {
+        preguntas.push(r);
+        nodo.port.postMessage({pregunta: true});
+    });
 }
 
-export function toca(muestras, desde) {
-    if (!audio || audio.state !== 'running') return;
-    const ahora = audio.currentTime;
-    let cuando = origen === null ? 0 : origen + desde / 48000;
-    if (cuando < ahora || cuando > ahora + 0.3) {
-        cuando = ahora + 0.05;
-        origen = cuando - desde / 48000;
+// The port of the program that starts, which it posts its samples to, and what tells it
+// whether to send them.
+export function empieza(puerto, avisa) {
+    programa = {puerto, avisa, sonando: false};
+    entrega();
+}
+
+// The speaker takes the program's port once it can play; the program learns whether it does.
+function entrega() {
+    if (!programa) return;
+    const sonando = Boolean(nodo) && audio.state === 'running';
+    if (sonando && programa.puerto) {
+        nodo.port.postMessage({puerto: programa.puerto}, [programa.puerto]);
+        programa.puerto = null;
+    } else if (sonando && !programa.sonando) {
+        nodo.port.postMessage({reinicia: true});
     }
-    const buffer = audio.createBuffer(1, muestras.length, 48000), canal = buffer.getChannelData(0);
-    for (let i = 0; i < muestras.length; ++i) canal[i] = muestras[i] / 32768;
-    const fuente = audio.createBufferSource();
-    fuente.buffer = buffer;
-    fuente.connect(audio.destination);
-    fuente.start(cuando);
+    if (sonando !== programa.sonando) {
+        programa.sonando = sonando;
+        programa.avisa(sonando);
+    }
 }

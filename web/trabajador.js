@@ -1,7 +1,7 @@
 // The page's worker, one for each run of a program, so that the machine keeps the page's own
 // thread free. The first message names the program, which the one module of the three
-// (brol.js, brol.wasm, brol.data) runs, and its arguments, and brings the port
-// where its pictures go to be drawn; the others go to the program's anfitrion_web
+// (brol.js, brol.wasm, brol.data) runs, and its arguments, and brings the ports
+// where its pictures go to be drawn and its sound to be played; the others go to the program's anfitrion_web
 // (pc/web/anfitrion.js). It answers with the program's messages, then {tipo: 'fin', estado}, or
 // {tipo: 'fallo', texto, carga} (carga when the program could not be loaded).
 'use strict';
@@ -23,6 +23,7 @@ onmessage = async e => {
         importScripts('brol.js');
         modulo = await crea_brol({
             pintura: m.pintura,
+            sonido: m.sonido,
             envia: (mensaje, transferibles) => postMessage(mensaje, transferibles || []),
             printErr: texto => postMessage({tipo: 'error', texto}),
             onAbort: motivo => falla(motivo, false),

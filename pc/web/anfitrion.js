@@ -1,9 +1,10 @@
 // The web backend's side in JavaScript, which pc/web/web.cpp calls: one for each running
 // program, made with the program's module in the page's worker (web/trabajador.js). The module's
-// settings bring `envia`, which posts a message to the page, and `pintura`, the port where the
-// pictures go to be drawn (web/pintor.js, in a worker of its own or in the page). It keeps the
-// keys and the mouse the page sends until the machine's next refresh, and hands the pictures
-// and the speaker's sound on.
+// settings bring `envia`, which posts a message to the page, `pintura`, the port where the
+// pictures go to be drawn (web/pintor.js, in a worker of its own or in the page), and `sonido`,
+// the port of the page's speaker (web/altavoz.js). It keeps the keys and the mouse the page
+// sends until the machine's next refresh, and hands the pictures (in buffers the drawing gives
+// back) and the speaker's sound on, the sound while the page says the speaker plays.
 var anfitrion_web = (function(modulo) {
     'use strict';
 
@@ -13,10 +14,13 @@ var anfitrion_web = (function(modulo) {
 
     const pintura = modulo.pintura;
     const envia = modulo.envia;
+    const sonido = modulo.sonido;
     const cola = [];  // keys not yet taken, as web.cpp unpacks them
-    let detener = false, visible = true;
+    let detener = false, visible = true, sonando = false;
     let raton = null, pulsados = 0;
-    let dibujados = 0, muestras = 0;  // pictures sent to be drawn; samples of sound so far
+    let dibujados = 0;  // pictures sent to be drawn
+    const libres = [];  // pixels the drawing gave back, to be filled again
+    pintura.onmessage = e => libres.push(e.data);
     const momento = () => performance.timeOrigin + performance.now();
 
     // The page handles the keys it has no code for as the browser's own.
@@ -33,6 +37,8 @@ var anfitrion_web = (function(modulo) {
             } else if (m.tipo === 'raton') {
                 raton = m;
                 pulsados |= m.botones;  // a click shorter than a refresh still shows for one
+            } else if (m.tipo === 'sonando') {
+                sonando = m.sonando;
             } else if (m.tipo === 'visible') {
                 visible = m.visible;
             } else if (m.tipo === 'detiene') {
@@ -42,7 +48,7 @@ var anfitrion_web = (function(modulo) {
             }
         },
         // Runs the program's main with these arguments (its name first): a promise of its
-        // exit status.
+        // exit status. The speaker then plays out what it holds.
         ejecuta(argumentos) {
             const argv = _malloc(4 * (argumentos.length + 1));
             argumentos.forEach((a, i) => {
@@ -52,8 +58,9 @@ var anfitrion_web = (function(modulo) {
                 HEAP32[(argv >> 2) + i] = p;
             });
             HEAP32[(argv >> 2) + argumentos.length] = 0;
-            return ccall(
-                'main', 'number', ['number', 'number'], [argumentos.length, argv], {async: true});
+            return ccall('main', 'number', ['number', 'number'], [argumentos.length, argv], {
+                       async: true
+                   }).finally(() => sonido.postMessage({fin: true}));
         },
 
         toma_teclas(destino, maximo) {
@@ -77,18 +84,19 @@ var anfitrion_web = (function(modulo) {
             return visible;
         },
         dibuja(pixeles, ancho, alto) {
-            const copia = HEAPU8.slice(pixeles, pixeles + ancho * alto * 4);
+            const n = ancho * alto * 4;
+            let copia = libres.pop();
+            while (copia && copia.length !== n) copia = libres.pop();
+            if (!copia) copia = new Uint8Array(n);
+            copia.set(HEAPU8.subarray(pixeles, pixeles + n));
             pintura.postMessage({pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
         },
-        // 48000 samples a second, each refresh's following on from the last; silence is not
-        // sent, and `desde` places each buffer after it.
+        // 48000 samples a second, each refresh's following on from the last, silence too.
         suena(p, n) {
-            const datos = HEAP16.subarray(p >> 1, (p >> 1) + n), desde = muestras;
-            muestras += n;
-            if (datos.every(m => m === 0)) return;
-            const copia = datos.slice();
-            envia({tipo: 'sonido', muestras: copia, desde}, [copia.buffer]);
+            if (!sonando) return;
+            const copia = HEAP16.slice(p >> 1, (p >> 1) + n);
+            sonido.postMessage(copia, [copia.buffer]);
         },
     };
 })(Module);

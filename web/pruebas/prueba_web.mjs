@@ -600,7 +600,7 @@ try {
     ]]);
 
     // efectos: each button plays its sound through the page's speaker, the same as the native
-    // program's WAV.
+    // program's WAV, with no gap in the speaker's output.
     const contexto5 = await contexto_nuevo();
     await contexto5.addInitScript(graba_audio);
     const pagina5 = await contexto5.newPage();
@@ -608,7 +608,7 @@ try {
     const botones = await pagina5.locator('button[data-efecto]').all();
     await pasos(botones.map(
         (boton, i) =>
-            [`efectos ${i + 1} plays its sweep, as long as the native one's`,
+            [`efectos ${i + 1} plays its sweep, as long as the native one's, with no gap`,
              async () => {
                  // Recording starts with the sound, on the first click.
                  const desde = i === 0 ? 0 : await grabadas(pagina5);
@@ -624,11 +624,19 @@ try {
                  comprueba(
                      Math.abs((b - a) - (d - c)) <= 480,
                      `a sound of ${ms(b - a)} ms, the native one ${ms(d - c)} ms`);
+                 // The speaker's worklet found its queue short at no quantum.
+                 const v = await pagina5.evaluate(() => window.brol.cifras_sonido());
+                 comprueba(v !== null, 'no speaker');
                  const r = parecido(oido.muestras, nativo);
                  comprueba(
-                     r > 0.9, `the sound is not the native one's (correlation ${r.toFixed(3)})`);
+                     r > 0.9, `the sound is not the native one's (correlation ${r.toFixed(3)}, the speaker's ratio ${v.razon})`);
+                 comprueba(
+                     v.faltas === 0 && v.vacios === 0,
+                     `${v.faltas} gaps in the speaker's output, ${v.vacios} underruns`);
                  cifras.push(`efectos ${i + 1}: ${ms(b - a)} ms heard, ${
-                     ms(d - c)} ms native, correlation ${r.toFixed(3)}`);
+                     ms(d - c)} ms native, correlation ${r.toFixed(3)}; the speaker's queue ${
+                     v.cola_minima_ms.toFixed(1)} to ${v.cola_maxima_ms.toFixed(1)} ms (target ${
+                     v.objetivo_ms.toFixed(0)}), ratio ${v.razon.toFixed(5)}, ${v.descartadas} samples left out`);
              },
     ]));
     await contexto5.close();

@@ -72,14 +72,28 @@ export function tramo(muestras) {
     return [primera, ultima];
 }
 
-// How alike two sounds are, each from its first loud sample on, over the reference's length:
-// their normalised correlation, 1 for the same wave.
+// How alike two sounds are, each from its first loud sample on, over the reference's length,
+// the heard one played at a rate that may leave the machine's by half a percent: window by
+// window of 10 ms, each at the lag that fits it best within 8 samples of the last one's, their
+// normalised correlation over all, 1 for the same wave.
 export function parecido(oido, referencia) {
     const [a] = tramo(oido), [b, fin] = tramo(referencia);
-    let pr = 0, o2 = 0, r2 = 0;
-    for (let i = 0; i <= fin - b; ++i) {
-        const o = oido[a + i] || 0, r = referencia[b + i];
-        pr += o * r, o2 += o * o, r2 += r * r;
+    const ventana = 480, deriva = 8;
+    let desfase = 0, pr = 0, o2 = 0, r2 = 0;
+    for (let j = b; j <= fin; j += ventana) {
+        const n = Math.min(ventana, fin + 1 - j);
+        let mejor = null;
+        for (let d = desfase - deriva; d <= desfase + deriva; ++d) {
+            let p = 0, oo = 0, rr = 0;
+            for (let i = 0; i < n; ++i) {
+                const o = oido[a + j - b + d + i] || 0, r = referencia[j + i];
+                p += o * r, oo += o * o, rr += r * r;
+            }
+            const c = p / Math.sqrt(oo * rr || 1);
+            if (!mejor || c > mejor.c) mejor = {c, d, p, oo, rr};
+        }
+        desfase = mejor.d;
+        pr += mejor.p, o2 += mejor.oo, r2 += mejor.rr;
     }
     return pr / Math.sqrt(o2 * r2 || 1);
 }
