@@ -63,6 +63,7 @@ int ejecuta(int argc, char**, const char* nombre, void (*principal)()) {
     std::unique_ptr<anfitrion> host = crea_web(conf, error);
     for (auto [puntero, tamano] : *elegido) registra_estatico(puntero, tamano);
     arranca_maquina(conf, host.get());
+    registra_fuente(host.get());  // the page's keys and mouse
     int estado = 0;
     bool del_programa = false;
     try {

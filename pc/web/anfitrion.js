@@ -24,6 +24,7 @@ var anfitrion_web = (function(modulo) {
 
     return {
         refresco: 0,  // the machine's refresh counter, at its last refresh
+        rapido: 0,    // 1 while the page holds fast forward: no pacing, no sound
 
         // A message from the page.
         recibe(m) {
@@ -35,6 +36,8 @@ var anfitrion_web = (function(modulo) {
                 pulsados |= m.botones;  // a click shorter than a refresh still shows for one
             } else if (m.tipo === 'visible') {
                 visible = m.visible;
+            } else if (m.tipo === 'rapido') {
+                this.rapido = m.activo ? 1 : 0;
             } else if (m.tipo === 'detiene') {
                 detener = true;  // the program ends at its next refresh, as when a window closes
             } else if (m.tipo === 'pregunta') {
@@ -86,7 +89,7 @@ var anfitrion_web = (function(modulo) {
         suena(p, n) {
             const datos = HEAP16.subarray(p >> 1, (p >> 1) + n), desde = muestras;
             muestras += n;
-            if (datos.every(m => m === 0)) return;
+            if (this.rapido || datos.every(m => m === 0)) return;
             const copia = datos.slice();
             envia({tipo: 'sonido', muestras: copia, desde}, [copia.buffer]);
         },
