@@ -98,13 +98,18 @@ function lienzo_nuevo() {
 if (!sonido.hay_audio) avisa(t('sin_audio'));
 
 // What the player calls each program.
-const nombres = {brol1: 'Rayo', brol2: t('sprites'), efectos: t('efectos')};
+const nombres = {
+    brol1: 'Rayo',
+    brol2: t('sprites'),
+    efectos: t('efectos')
+};
 
 // The line once a program has ended: how, and on an error what it said on the way out.
 function final(nombre, r, error) {
     const datos = {nombre: nombres[nombre], estado: r.estado, texto: r.texto};
     if (r.tipo === 'fin' && r.estado === 0) return t('fin_' + nombre);
-    if (r.tipo === 'fin') return error ? t('error', {...datos, texto: error}) : t('error_sin_texto', datos);
+    if (r.tipo === 'fin')
+        return error ? t('error', {...datos, texto: error}) : t('error_sin_texto', datos);
     return t(r.carga ? 'no_carga' : 'fallo', datos);
 }
 
@@ -122,7 +127,8 @@ async function arranca(nombre, argumentos = []) {
     try {
         p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta());
     } catch (e) {
-        if (mio === pedido) dice(final(nombre, {tipo: 'fallo', carga: true, texto: e.message || e}));
+        if (mio === pedido)
+            dice(final(nombre, {tipo: 'fallo', carga: true, texto: e.message || e}));
         return;
     }
     actual = p;
@@ -161,8 +167,10 @@ for (const b of botones) {
     });
 }
 pregunta.addEventListener('close', () => {
-    if (pregunta.returnValue === 'terminar') arranca('efectos', [efecto_pedido]);
-    else if (actual) lienzo.focus();
+    if (pregunta.returnValue === 'terminar')
+        arranca('efectos', [efecto_pedido]);
+    else if (actual)
+        lienzo.focus();
 });
 
 // Fast forward while the button is held: the machine runs as fast as it can, silent.

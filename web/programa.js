@@ -139,7 +139,11 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
     };
     trabajador.onerror = e => {
         e.preventDefault();
-        acaba({tipo: 'fallo', carga: true, texto: e.message || t('sin_fichero', {fichero: 'trabajador.js'})});
+        acaba({
+            tipo: 'fallo',
+            carga: true,
+            texto: e.message || t('sin_fichero', {fichero: 'trabajador.js'})
+        });
     };
     trabajador.postMessage(
         {

@@ -4,7 +4,8 @@
 // data-t-aria-label those of its attributes; t() gives the others, with {name} filled in.
 const textos = {
     es: {
-        lema: 'El juego de brol: un cohete que dispara su rayo sobre un valle que se desplaza, en un PC de DOS emulado en el navegador.',
+        lema:
+            'El juego de brol: un cohete que dispara su rayo sobre un valle que se desplaza, en un PC de DOS emulado en el navegador.',
         programas: 'Programas',
         jugar: '▶ Jugar',
         jugar_titulo: 'brol1: el juego',
@@ -26,7 +27,8 @@ const textos = {
         intro: 'Intro',
         controles: 'Controles',
         teclado: 'Teclado',
-        teclado_1: 'Rayo: cualquier tecla para empezar, flechas para mover, Espacio para disparar, Esc para salir',
+        teclado_1:
+            'Rayo: cualquier tecla para empezar, flechas para mover, Espacio para disparar, Esc para salir',
         teclado_2: 'Prueba de sprites: flechas para mover, Ctrl+Q para salir',
         toque: 'Pantalla táctil',
         toque_1: 'La cruceta son las flechas; Espacio, Intro, Esc y Ctrl+Q, sus teclas',
@@ -51,14 +53,15 @@ const textos = {
         pregunta: '¿Terminar la partida para oír el sonido?',
         terminar: 'Terminar y oír',
         seguir: 'Seguir jugando',
-        completa_bloqueo: 'Pantalla completa: Esc llega al programa; para salir, mantén pulsada Esc.',
+        completa_bloqueo:
+            'Pantalla completa: Esc llega al programa; para salir, mantén pulsada Esc.',
         completa_sin_bloqueo: 'Pantalla completa: la primera vez que pulses Esc, saldrás de ella.',
         sin_audio: 'Este navegador no tiene Web Audio: los programas irán sin sonido.',
         sin_wasm: 'Este navegador no tiene WebAssembly: los programas no pueden funcionar en él.',
-        sin_js: 'Esta página necesita JavaScript.',
     },
     en: {
-        lema: 'The brol game: a rocket firing its beam over a scrolling river valley, on a DOS PC emulated in your browser.',
+        lema:
+            'The brol game: a rocket firing its beam over a scrolling river valley, on a DOS PC emulated in your browser.',
         programas: 'Programs',
         jugar: '▶ Play',
         jugar_titulo: 'brol1: the game',
@@ -109,7 +112,6 @@ const textos = {
         completa_sin_bloqueo: 'Full screen: the first time you press Esc, you leave it.',
         sin_audio: 'This browser has no Web Audio: the programs will run silent.',
         sin_wasm: 'This browser has no WebAssembly: the programs cannot run in it.',
-        sin_js: 'This page needs JavaScript.',
     },
 };
 

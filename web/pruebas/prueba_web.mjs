@@ -80,8 +80,10 @@ const textos = {
     es: {
         boton_brol1: '▶ Jugar',
         boton_brol2: 'Prueba de sprites',
-        lema: 'El juego de brol: un cohete que dispara su rayo sobre un valle que se desplaza, en un PC de DOS emulado en el navegador.',
-        teclado: 'Rayo: cualquier tecla para empezar, flechas para mover, Espacio para disparar, Esc para salir',
+        lema:
+            'El juego de brol: un cohete que dispara su rayo sobre un valle que se desplaza, en un PC de DOS emulado en el navegador.',
+        teclado:
+            'Rayo: cualquier tecla para empezar, flechas para mover, Espacio para disparar, Esc para salir',
         toque: 'La cruceta son las flechas; Espacio, Intro, Esc y Ctrl+Q, sus teclas',
         mando: 'A: Espacio; B y Start: Intro; Back: Esc',
         elige: 'Pulsa «Jugar» para empezar.',
@@ -93,7 +95,8 @@ const textos = {
     en: {
         boton_brol1: '▶ Play',
         boton_brol2: 'Sprite test',
-        lema: 'The brol game: a rocket firing its beam over a scrolling river valley, on a DOS PC emulated in your browser.',
+        lema:
+            'The brol game: a rocket firing its beam over a scrolling river valley, on a DOS PC emulated in your browser.',
         teclado: 'Rayo: any key to start, arrows to move, Space to fire, Esc to quit',
         toque: 'The cross is the arrows; Space, Enter, Esc and Ctrl+Q are those keys',
         mando: 'A: Space; B and Start: Enter; Back: Esc',
@@ -125,11 +128,13 @@ async function se_presenta(pagina, idioma) {
     const t = textos[idioma];
     comprueba((await leido('h1')).startsWith('Rayo'), `the heading is "${await leido('h1')}"`);
     comprueba(
-        (await pagina.evaluate(() => document.documentElement.lang)) === idioma, 'lang is not ' + idioma);
+        (await pagina.evaluate(() => document.documentElement.lang)) === idioma,
+        'lang is not ' + idioma);
     for (const [selector, texto] of [
              ['#boton_brol1', t.boton_brol1], ['#boton_brol2', t.boton_brol2], ['#lema', t.lema],
              ['#estado', t.elige]])
-        comprueba((await leido(selector)) === texto, `${selector} reads "${await leido(selector)}"`);
+        comprueba(
+            (await leido(selector)) === texto, `${selector} reads "${await leido(selector)}"`);
     const teclas = await leido('#teclas');
     for (const texto of [t.teclado, t.toque, t.mando])
         comprueba(teclas.includes(texto), `no "${texto}" among the controls`);
@@ -550,14 +555,16 @@ try {
                 comprueba(nivel, `no level after ${s.toFixed(1)} s`);
                 comprueba(
                     s < titulo_s / 4,
-                    `${s.toFixed(1)} s to the level, against ${titulo_s.toFixed(1)} s at real time`);
+                    `${s.toFixed(1)} s to the level, against ${
+                        titulo_s.toFixed(1)} s at real time`);
                 cifras.push(`fast forward: ${s.toFixed(1)} s from the warning to the level, ${
                     titulo_s.toFixed(1)} s at real time`);
                 const a = await cuenta(pagina3);
                 await espera(1000);
                 const z = await cuenta(pagina3);
                 const hz = (z.refresco - a.refresco) / ((z.momento - a.momento) / 1000);
-                comprueba(Math.abs(hz / 70.086 - 1) < 0.2, `let go, it runs at ${hz.toFixed(1)} Hz`);
+                comprueba(
+                    Math.abs(hz / 70.086 - 1) < 0.2, `let go, it runs at ${hz.toFixed(1)} Hz`);
             }
         ],
         [
@@ -573,7 +580,8 @@ try {
             async () => {
                 await pagina3.click('#boton_brol1');
                 await pagina3.waitForFunction(() => window.brol.programa === 'brol1');
-                const abierta = () => pagina3.evaluate(() => document.getElementById('pregunta').open);
+                const abierta = () =>
+                    pagina3.evaluate(() => document.getElementById('pregunta').open);
                 await pagina3.click('button[data-efecto="2"]');
                 comprueba(await abierta(), 'no question');
                 await pagina3.click('#pregunta button[value="seguir"]');
@@ -777,7 +785,8 @@ try {
         const fuego = '#acciones [data-teclas="Space"]';
         await pasos([
             [
-                `${ancho} x ${alto}: the page fits, with buttons for fingers, and presents the game and its controls`,
+                `${ancho} x ${
+                    alto}: the page fits, with buttons for fingers, and presents the game and its controls`,
                 async () => {
                     await pagina6.goto(base);
                     await cabe(pagina6, 44);
