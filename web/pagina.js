@@ -1,6 +1,6 @@
 // The page: runs brol1, brol2 or efectos on the canvas, from the one module of the three
 // (brol.js, brol.wasm and their data files in brol.data), each run in a worker of its own, and
-// tells what happens.
+// tells what happens, in the browser's language (textos.js).
 // Static files and relative addresses only, so that any plain web server serves it, and a
 // service worker (servicio.js) keeps them for use with no network. index.html?programa=brol1
 // starts a program at once.
@@ -9,6 +9,9 @@ import './mandos.js';
 import * as entrada from './entrada.js';
 import {lanza} from './programa.js';
 import * as sonido from './sonido.js';
+import {t, traduce} from './textos.js';
+
+traduce();
 
 const estado = document.getElementById('estado');
 const aviso = document.getElementById('aviso');
@@ -18,6 +21,8 @@ const pantalla = document.getElementById('pantalla');
 const botones = document.querySelectorAll('button[data-programa], button[data-efecto]');
 const completa = document.getElementById('pantalla_completa');
 const parar = document.getElementById('parar');
+const rapido = document.getElementById('rapido');
+const pregunta = document.getElementById('pregunta');
 let lienzo = document.getElementById('lienzo');
 let actual = null;  // the running program (programa.js)
 let visto = null;   // the last run, whose picture the canvas shows
@@ -93,7 +98,23 @@ function lienzo_nuevo() {
     return lienzo;
 }
 
-if (!sonido.hay_audio) avisa('Este navegador no tiene Web Audio: los programas irán sin sonido.');
+if (!sonido.hay_audio) avisa(t('sin_audio'));
+
+// What the player calls each program.
+const nombres = {
+    brol1: 'Rayo',
+    brol2: t('sprites'),
+    efectos: t('efectos')
+};
+
+// The line once a program has ended: how, and on an error what it said on the way out.
+function final(nombre, r, error) {
+    const datos = {nombre: nombres[nombre], estado: r.estado, texto: r.texto};
+    if (r.tipo === 'fin' && r.estado === 0) return t('fin_' + nombre);
+    if (r.tipo === 'fin')
+        return error ? t('error', {...datos, texto: error}) : t('error_sin_texto', datos);
+    return t(r.carga ? 'no_carga' : 'fallo', datos);
+}
 
 async function arranca(nombre, argumentos = []) {
     const mio = ++pedido;
@@ -102,13 +123,15 @@ async function arranca(nombre, argumentos = []) {
         await actual.fin;
     }
     if (mio !== pedido) return;
-    dice(`Cargando ${nombre}…`);
+    dice(t('cargando', {nombre: nombres[nombre]}));
+    document.documentElement.classList.add('empezado');
     if (visto) visto.cierra();
     let p;
     try {
         p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta());
     } catch (e) {
-        if (mio === pedido) dice(`No se pudo cargar ${nombre}: ${e.message || e}`);
+        if (mio === pedido)
+            dice(final(nombre, {tipo: 'fallo', carga: true, texto: e.message || e}));
         return;
     }
     actual = p;
@@ -117,21 +140,15 @@ async function arranca(nombre, argumentos = []) {
     document.title = `${nombre} · brol`;
     document.documentElement.classList.add('jugando');
     lienzo.focus();
-    dice(`${nombre} en marcha.`, true);
-    parar.disabled = false;
+    dice(t('marcha_' + nombre), true);
+    parar.disabled = rapido.disabled = false;
     const r = await p.fin;
-    let texto;
-    if (r.tipo === 'fin') {
-        texto = `El programa ha terminado (estado ${r.estado}).`;
-        if (r.estado !== 0 && p.error) texto += ` ${p.error}`;  // what it said on the way out
-    } else {
-        texto = r.carga ? `No se pudo cargar ${nombre}: ${r.texto}` :
-                          `El programa ha fallado: ${r.texto}`;
-    }
+    const texto = final(nombre, r, p.error);
     if (actual === p) {
         actual = null;
         entrada.conecta(null);
-        parar.disabled = true;
+        parar.disabled = rapido.disabled = true;
+        rapido.classList.remove('pulsada');
         document.documentElement.classList.remove('jugando');
     }
     if (mio === pedido) {
@@ -140,15 +157,38 @@ async function arranca(nombre, argumentos = []) {
     }
 }
 
+// A sound asked for while a game runs would end it: the page asks first.
+let efecto_pedido = null;
 for (const b of botones) {
     b.addEventListener('click', () => {
         sonido.prepara();
-        if (b.dataset.efecto)
-            arranca('efectos', [b.dataset.efecto]);
-        else
-            arranca(b.dataset.programa);
+        if (!b.dataset.efecto) return arranca(b.dataset.programa);
+        if (!actual || actual.nombre === 'efectos') return arranca('efectos', [b.dataset.efecto]);
+        efecto_pedido = b.dataset.efecto;
+        pregunta.returnValue = '';
+        pregunta.showModal();
     });
 }
+pregunta.addEventListener('close', () => {
+    if (pregunta.returnValue === 'terminar')
+        arranca('efectos', [efecto_pedido]);
+    else if (actual)
+        lienzo.focus();
+});
+
+// Fast forward while the button is held: the machine runs as fast as it can, silent.
+function acelera(activo) {
+    rapido.classList.toggle('pulsada', activo);
+    if (actual) actual.envia({tipo: 'rapido', activo});
+}
+rapido.addEventListener('pointerdown', e => {
+    e.preventDefault();  // no focus: the keys stay the program's
+    rapido.setPointerCapture(e.pointerId);
+    acelera(true);
+});
+for (const evento of ['pointerup', 'pointercancel', 'lostpointercapture'])
+    rapido.addEventListener(evento, () => acelera(false));
+rapido.addEventListener('contextmenu', e => e.preventDefault());
 
 // For a browser that keeps a program's keys for itself (Firefox quits with Ctrl+Q).
 parar.addEventListener('click', () => {
@@ -172,9 +212,7 @@ function cambia_completa() {
         return;
     }
     const bloqueo = navigator.keyboard && navigator.keyboard.lock;
-    const texto = bloqueo ?
-        'Pantalla completa: Esc llega al programa; para salir, mantén pulsada Esc.' :
-        'Pantalla completa: la primera vez que pulses Esc, saldrás de ella.';
+    const texto = t(bloqueo ? 'completa_bloqueo' : 'completa_sin_bloqueo');
     if (actual) dice(texto, true);
     if (bloqueo) navigator.keyboard.lock(['Escape']).catch(() => {});
 }
@@ -210,11 +248,12 @@ function vista() {
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
     typeof Worker !== 'function') {
-    avisa('Este navegador no tiene WebAssembly: los programas no pueden funcionar en él.');
+    avisa(t('sin_wasm'));
     botones.forEach(b => (b.disabled = true));
     completa.disabled = true;
     dice('');
 } else {
+    dice(t('elige'));
     const inicial = new URLSearchParams(location.search).get('programa');
     if (inicial === 'brol1' || inicial === 'brol2') arranca(inicial);
 }

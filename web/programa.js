@@ -5,6 +5,7 @@
 // when the program ends, or {tipo: 'fallo', texto, carga}.
 import * as entrada from './entrada.js';
 import * as sonido from './sonido.js';
+import {t} from './textos.js';
 
 let pintor_cargado = null;
 function carga_pintor() {
@@ -15,7 +16,7 @@ function carga_pintor() {
             s.onload = resuelve;
             s.onerror = () => {
                 pintor_cargado = null;
-                rechaza(new Error('no se pudo cargar ' + s.src));
+                rechaza(new Error(t('sin_fichero', {fichero: s.src})));
             };
             document.head.appendChild(s);
         });
@@ -137,7 +138,11 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
     };
     trabajador.onerror = e => {
         e.preventDefault();
-        acaba({tipo: 'fallo', carga: true, texto: e.message || 'no se pudo cargar'});
+        acaba({
+            tipo: 'fallo',
+            carga: true,
+            texto: e.message || t('sin_fichero', {fichero: 'trabajador.js'})
+        });
     };
     trabajador.postMessage(
         {

@@ -28,6 +28,7 @@ var anfitrion_web = (function(modulo) {
 
     return {
         refresco: 0,  // the machine's refresh counter, at its last refresh
+        rapido: 0,    // 1 while the page holds fast forward: no pacing, no sound
 
         // A message from the page.
         recibe(m) {
@@ -41,6 +42,8 @@ var anfitrion_web = (function(modulo) {
                 sonando = m.sonando;
             } else if (m.tipo === 'visible') {
                 visible = m.visible;
+            } else if (m.tipo === 'rapido') {
+                this.rapido = m.activo ? 1 : 0;
             } else if (m.tipo === 'detiene') {
                 detener = true;  // the program ends at its next refresh, as when a window closes
             } else if (m.tipo === 'pregunta') {
@@ -94,7 +97,8 @@ var anfitrion_web = (function(modulo) {
         },
         // 48000 samples a second, each refresh's following on from the last, silence too.
         suena(p, n) {
-            if (!sonando) return;
+            // Fast forward is silent.
+            if (!sonando || this.rapido) return;
             const copia = HEAP16.slice(p >> 1, (p >> 1) + n);
             sonido.postMessage(copia, [copia.buffer]);
         },

@@ -23,6 +23,7 @@ EM_JS(void, web_dibuja, (const uint32_t* pixeles, int ancho, int alto), {
     anfitrion_web.dibuja(pixeles, ancho, alto);
 });
 EM_JS(void, web_suena, (const int16_t* muestras, int n), { anfitrion_web.suena(muestras, n); });
+EM_JS(int, web_rapido, (), { return anfitrion_web.rapido; });
 // clang-format on
 
 namespace pc {
@@ -62,8 +63,13 @@ class pagina final : public anfitrion {
     // draws again the same.
     bool toma_cuadro(const cuadro& c) override {
         ++mostrados_;
-        if (!c.cambiado) return true;
+        if (!c.cambiado && !atrasado_) return true;
+        // Fast forward sends some 50 pictures a second, not every refresh.
+        double ahora = emscripten_get_now();
+        atrasado_ = rapido_ && ahora - enviado_ms_ < 20;
+        if (atrasado_) return true;
         if (dibujado_.igual(c)) return true;
+        enviado_ms_ = ahora;
         dibujado_.copia(c);
         tabla_pixeles(c.dac, formato_rgba, tabla_);
         pixeles_.resize(dibujado_.indices.size());
@@ -83,6 +89,15 @@ class pagina final : public anfitrion {
 
     void sincroniza(int64_t virtual_ns) override {
         int64_t ahora_ns = int64_t(emscripten_get_now() * 1e6);
+        // Fast forward, while the page holds it: flat out, the worker's turn some 50 times a
+        // second.
+        rapido_ = web_rapido() != 0;
+        if (rapido_) {
+            ritmo_.reinicia();
+            if (ahora_ns - turno_ns_ < 20'000'000) return;
+            turno_ns_ = ahora_ns;
+            return emscripten_sleep(0);
+        }
         // Even a machine that runs behind gives the worker its turn at every refresh, for
         // the page's messages and for the canvas to show what was drawn.
         emscripten_sleep(unsigned(ritmo_.espera(virtual_ns, ahora_ns) / 1000000));
@@ -94,6 +109,10 @@ class pagina final : public anfitrion {
     std::vector<uint32_t> pixeles_;
     int64_t mostrados_ = 0;
     ritmo_real ritmo_;
+    bool rapido_ = false;    // fast forward
+    bool atrasado_ = false;  // a picture fast forward did not send
+    double enviado_ms_ = 0;  // when the last picture was sent
+    int64_t turno_ns_ = 0;   // when the worker last had its turn in fast forward
 };
 
 }  // namespace

@@ -75,7 +75,70 @@ async function espera_texto(pagina, texto, ms) {
     await pagina.waitForFunction(
         t => document.getElementById('estado').textContent === t, texto, {timeout: ms});
 }
-const terminado = 'El programa ha terminado (estado 0).';
+// The page's own texts in each language (textos.js), as a player reads them.
+const textos = {
+    es: {
+        boton_brol1: '▶ Jugar',
+        boton_brol2: 'Prueba de sprites',
+        lema:
+            'El juego de brol: un cohete que dispara su rayo sobre un valle que se desplaza, en un PC de DOS emulado en el navegador.',
+        teclado:
+            'Rayo: cualquier tecla para empezar, flechas para mover, Espacio para disparar, Esc para salir',
+        toque: 'La cruceta son las flechas; Espacio, Intro, Esc y Ctrl+Q, sus teclas',
+        mando: 'A: Espacio; B y Start: Intro; Back: Esc',
+        elige: 'Pulsa «Jugar» para empezar.',
+        marcha: 'Rayo en marcha.',
+        brol1: 'Se acabó la partida. Pulsa «Jugar» para otra.',
+        brol2: 'Fin de la prueba de sprites.',
+        efectos: 'Fin del sonido.',
+    },
+    en: {
+        boton_brol1: '▶ Play',
+        boton_brol2: 'Sprite test',
+        lema:
+            'The brol game: a rocket firing its beam over a scrolling river valley, on a DOS PC emulated in your browser.',
+        teclado: 'Rayo: any key to start, arrows to move, Space to fire, Esc to quit',
+        toque: 'The cross is the arrows; Space, Enter, Esc and Ctrl+Q are those keys',
+        mando: 'A: Space; B and Start: Enter; Back: Esc',
+        elige: 'Press “Play” to start.',
+        marcha: 'Rayo is running.',
+        brol1: 'The game is over. Press “Play” for another.',
+        brol2: 'The sprite test is over.',
+        efectos: 'The sound is over.',
+    },
+};
+// The line once `programa` has ended, in the page's language.
+function espera_fin(pagina, programa, idioma = 'en') {
+    return espera_texto(pagina, textos[idioma][programa], 10000);
+}
+// The game's name, what it is and every control show, inside the viewport, in `idioma`.
+async function se_presenta(pagina, idioma) {
+    const fuera = await pagina.evaluate(() => {
+        const fuera = [];
+        for (const e of document.querySelectorAll('h1, #lema, #teclas li')) {
+            const c = e.getBoundingClientRect();
+            if (!c.width || !c.height || c.left < 0 || c.top < 0 || c.right > innerWidth ||
+                c.bottom > innerHeight || getComputedStyle(e).visibility !== 'visible')
+                fuera.push(`"${e.textContent}" at ${c.left}, ${c.top}, ${c.width} x ${c.height}`);
+        }
+        return fuera;
+    });
+    comprueba(fuera.length === 0, 'not shown: ' + fuera.join('; '));
+    const leido = async s => (await pagina.locator(s).textContent()).trim();
+    const t = textos[idioma];
+    comprueba((await leido('h1')).startsWith('Rayo'), `the heading is "${await leido('h1')}"`);
+    comprueba(
+        (await pagina.evaluate(() => document.documentElement.lang)) === idioma,
+        'lang is not ' + idioma);
+    for (const [selector, texto] of [
+             ['#boton_brol1', t.boton_brol1], ['#boton_brol2', t.boton_brol2], ['#lema', t.lema],
+             ['#estado', t.elige]])
+        comprueba(
+            (await leido(selector)) === texto, `${selector} reads "${await leido(selector)}"`);
+    const teclas = await leido('#teclas');
+    for (const texto of [t.teclado, t.toque, t.mando])
+        comprueba(teclas.includes(texto), `no "${texto}" among the controls`);
+}
 function primera_imagen(pagina) {
     return pagina.waitForFunction(
         () => window.brol.primera_imagen !== null, null, {timeout: 15000});
@@ -242,7 +305,7 @@ if (via && !nombres_renderizador[via]) {
     process.exit(2);
 }
 async function contexto_de(opciones) {
-    const c = await navegador.newContext(opciones);
+    const c = await navegador.newContext({locale: 'en-US', ...opciones});
     if (via) await c.addInitScript(renderizador, nombres_renderizador[via]);
     return c;
 }
@@ -279,7 +342,7 @@ try {
         }
     ]]);
 
-    const contexto = await contexto_nuevo({viewport: {width: 1280, height: 800}});
+    const contexto = await contexto_nuevo({viewport: {width: 1280, height: 800}, locale: 'es-ES'});
     // Whether the page asks to keep Esc in full screen (the Keyboard Lock API).
     await contexto.addInitScript(() => {
         window.bloqueos = [];
@@ -304,21 +367,15 @@ try {
     });
 
     let m;
+    let titulo_s = null;  // from the warning to the level at real time, in seconds
     await pasos([
         [
-            'the page loads at 1280 x 800, fits, and lists the keys in Spanish',
+            'the page loads at 1280 x 800, fits, and presents the game and its controls in Spanish',
             async () => {
                 await pagina.goto(base);
                 comprueba((await pagina.title()) === 'brol', 'title ' + (await pagina.title()));
-                const teclas = await pagina.locator('#teclas').textContent();
-                for (const t
-                         of ['Cualquier tecla para empezar', 'Flechas para mover',
-                             'Espacio para disparar', 'Esc para salir', 'Ctrl+Q para salir'])
-                    comprueba(teclas.includes(t), `no "${t}" beside the canvas`);
+                await se_presenta(pagina, 'es');
                 comprueba(await pagina.locator('#aviso').isHidden(), 'a warning shows in Chromium');
-                comprueba(
-                    (await estado_pagina(pagina)) === 'Elige un programa.',
-                    'no invitation to choose');
                 comprueba(await pagina.locator('#cruceta').isHidden(), 'a touch pad without touch');
                 await cabe(pagina, 0);
             }
@@ -350,6 +407,7 @@ try {
                 const despues = await cuenta(pagina);
                 const s = (despues.momento - antes.momento) / 1000;
                 const hz = (despues.refresco - antes.refresco) / s;
+                titulo_s = s;
                 cifras.push(`refresh rate kept: ${hz.toFixed(3)} Hz over ${
                     s.toFixed(1)} s (the machine's is 70.086 Hz: ${
                     (100 * (hz / 70.086 - 1)).toFixed(2)} %)`);
@@ -359,7 +417,7 @@ try {
             'the fixed heap holds brol1 with its XMS block, in the level',
             async () => {
                 const texto = await estado_pagina(pagina);
-                comprueba(texto === 'brol1 en marcha.', `the page says "${texto}"`);
+                comprueba(texto === textos.es.marcha, `the page says "${texto}"`);
                 comprueba(
                     (await pagina.evaluate(() => window.brol.programa)) === 'brol1',
                     'brol1 is not running');
@@ -411,7 +469,7 @@ try {
             'in full screen Esc ends the game, and the page says so over the picture',
             async () => {
                 await pagina.keyboard.press('Escape', {delay: 100});
-                await espera_texto(pagina, terminado, 10000);
+                await espera_fin(pagina, 'brol1', 'es');
                 comprueba(
                     await pagina.evaluate(() => document.fullscreenElement !== null),
                     'Esc left full screen');
@@ -477,15 +535,91 @@ try {
             }
         ],
         [
+            'held, ▶▶ passes the title sequence in under a quarter of its time at real time',
+            async () => {
+                comprueba(titulo_s !== null, 'no time at real time to hold it against');
+                const b = await pagina3.locator('#rapido').boundingBox();
+                await pagina3.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+                const desde = Date.now();
+                await pagina3.mouse.down();
+                // A key now and then for the last picture's wait, which would otherwise take
+                // the whole time.
+                let nivel = false;
+                while (!nivel && Date.now() - desde < 1000 * titulo_s) {
+                    await pagina3.keyboard.press('Enter', {delay: 20});
+                    await espera(100);
+                    nivel = es_nivel(await muestras(pagina3));
+                }
+                const s = (Date.now() - desde) / 1000;
+                await pagina3.mouse.up();
+                comprueba(nivel, `no level after ${s.toFixed(1)} s`);
+                comprueba(
+                    s < titulo_s / 4,
+                    `${s.toFixed(1)} s to the level, against ${
+                        titulo_s.toFixed(1)} s at real time`);
+                cifras.push(`fast forward: ${s.toFixed(1)} s from the warning to the level, ${
+                    titulo_s.toFixed(1)} s at real time`);
+                const a = await cuenta(pagina3);
+                await espera(1000);
+                const z = await cuenta(pagina3);
+                const hz = (z.refresco - a.refresco) / ((z.momento - a.momento) / 1000);
+                comprueba(
+                    Math.abs(hz / 70.086 - 1) < 0.2, `let go, it runs at ${hz.toFixed(1)} Hz`);
+            }
+        ],
+        [
             'the Parar button ends the program',
             async () => {
                 await pagina3.click('#parar');
-                await espera_texto(pagina3, terminado, 10000);
+                await espera_fin(pagina3, 'brol1');
                 comprueba(await pagina3.locator('#parar').isDisabled(), 'Parar still enabled');
+            }
+        ],
+        [
+            'a ♪ during a game asks first: kept, it plays on; ended, the sound plays',
+            async () => {
+                await pagina3.click('#boton_brol1');
+                await pagina3.waitForFunction(() => window.brol.programa === 'brol1');
+                const abierta = () =>
+                    pagina3.evaluate(() => document.getElementById('pregunta').open);
+                await pagina3.click('button[data-efecto="2"]');
+                comprueba(await abierta(), 'no question');
+                await pagina3.click('#pregunta button[value="seguir"]');
+                await espera(500);
+                comprueba(!(await abierta()), 'the question stays');
+                const sigue = await pagina3.evaluate(() => window.brol.programa);
+                comprueba(sigue === 'brol1', `after "keep playing", ${sigue} runs`);
+                await pagina3.click('button[data-efecto="2"]');
+                comprueba(await abierta(), 'no question the second time');
+                await pagina3.click('#pregunta button[value="terminar"]');
+                await pagina3.waitForFunction(() => window.brol.programa === 'efectos');
+                await espera_fin(pagina3, 'efectos');
             }
         ],
     ]);
     await contexto3.close();
+
+    // The page's language is the browser's: Spanish for any Spanish, English for the rest.
+    await pasos([[
+        'the page speaks Spanish to es-*, English to the rest',
+        async () => {
+            for (const [locale, idioma] of [
+                     ['es-ES', 'es'], ['es-419', 'es'], ['es', 'es'], ['en-GB', 'en'],
+                     ['fr-FR', 'en'], ['eu', 'en']]) {
+                const c = await contexto_nuevo({locale});
+                const pg = await c.newPage();
+                await pg.goto(base);
+                const lengua = await pg.evaluate(() => navigator.language);
+                comprueba(lengua === locale, `navigator.language is ${lengua}, not ${locale}`);
+                try {
+                    await se_presenta(pg, idioma);
+                } catch (e) {
+                    throw new Error(`${locale}: ${e.message}`);
+                }
+                await c.close();
+            }
+        }
+    ]]);
 
     const contexto2 = await contexto_nuevo();
     const pagina2 = await contexto2.newPage();
@@ -567,7 +701,7 @@ try {
                 await pagina2.keyboard.down('Control');
                 await pagina2.keyboard.press('KeyQ', {delay: 50});
                 await pagina2.keyboard.up('Control');
-                await espera_texto(pagina2, terminado, 10000);
+                await espera_fin(pagina2, 'brol2');
                 comprueba(errores2.length === 0, 'page errors: ' + errores2.join('; '));
             }
         ],
@@ -613,7 +747,7 @@ try {
                  // Recording starts with the sound, on the first click.
                  const desde = i === 0 ? 0 : await grabadas(pagina5);
                  await boton.click();
-                 await espera_texto(pagina5, terminado, 10000);
+                 await espera_fin(pagina5, 'efectos');
                  await espera(500);  // what the speaker still has to play
                  const oido = await grabacion(pagina5, desde);
                  comprueba(oido.rate === 48000, `the page plays at ${oido.rate} Hz`);
@@ -642,9 +776,10 @@ try {
     await contexto5.close();
 
     // A phone, upright and sideways: the on-screen pad plays both programs.
-    for (const [ancho, alto] of [[390, 844], [844, 390]]) {
+    for (const [ancho, alto, idioma] of [[390, 844, 'es'], [844, 390, 'en']]) {
         const contexto6 = await contexto_de({
             viewport: {width: ancho, height: alto},
+            locale: idioma === 'es' ? 'es-ES' : 'en-US',
             hasTouch: true,
             isMobile: true,
             deviceScaleFactor: 3
@@ -658,10 +793,12 @@ try {
         const fuego = '#acciones [data-teclas="Space"]';
         await pasos([
             [
-                `${ancho} x ${alto}: the page fits, with buttons for fingers`,
+                `${ancho} x ${
+                    alto}: the page fits, with buttons for fingers, and presents the game and its controls`,
                 async () => {
                     await pagina6.goto(base);
                     await cabe(pagina6, 44);
+                    await se_presenta(pagina6, idioma);
                 }
             ],
             [
@@ -699,7 +836,7 @@ try {
                     await solo_el_sprite(pagina6, () => toque.sostiene([derecha], 300));
                     await cabe(pagina6, 44);
                     await toque.sostiene(['#acciones [data-teclas="ControlLeft KeyQ"]'], 200);
-                    await espera_texto(pagina6, terminado, 10000);
+                    await espera_fin(pagina6, 'brol2', idioma);
                     comprueba(errores6.length === 0, 'page errors: ' + errores6.join('; '));
                 }
             ],
@@ -771,7 +908,7 @@ try {
             'its Back ends the game',
             async () => {
                 await pulsa(8, 150);
-                await espera_texto(pagina7, terminado, 10000);
+                await espera_fin(pagina7, 'brol1');
             }
         ],
     ]);
@@ -829,7 +966,7 @@ try {
                 await hasta_el_nivel(pagina8, () => pagina8.keyboard.press('Enter', {delay: 100}));
                 comprueba(de_la_red.length === 0, 'from the network: ' + de_la_red.join(' '));
                 await pagina8.click('#parar');
-                await espera_texto(pagina8, terminado, 10000);
+                await espera_fin(pagina8, 'brol1');
             }
         ],
     ]);
@@ -854,7 +991,7 @@ try {
         comprueba(parte(await muestras(pagina), no_negro) > 0.5, 'the picture does not show');
         await solo_el_sprite(pagina, () => pagina.keyboard.press('ArrowDown', {delay: 30}));
         await pagina.click('#parar');
-        await espera_texto(pagina, terminado, 10000);
+        await espera_fin(pagina, 'brol2');
     };
     await pasos([[
         'without WebAssembly the page says so',
@@ -862,7 +999,7 @@ try {
             const sin_wasm = await sin(() => delete window.WebAssembly);
             await sin_wasm.goto(base);
             const aviso = await sin_wasm.locator('#aviso').textContent();
-            comprueba(aviso.includes('no tiene WebAssembly'), `the warning reads "${aviso}"`);
+            comprueba(aviso.includes('has no WebAssembly'), `the warning reads "${aviso}"`);
             comprueba(await sin_wasm.locator('#boton_brol1').isDisabled(), 'brol1 can be started');
         }
     ]]);
@@ -875,7 +1012,7 @@ try {
             });
             await sin_audio.goto(base);
             const aviso = await sin_audio.locator('#aviso').textContent();
-            comprueba(aviso.includes('no tiene Web Audio'), `the warning reads "${aviso}"`);
+            comprueba(aviso.includes('has no Web Audio'), `the warning reads "${aviso}"`);
             await brol2_se_ve(sin_audio);
         }
     ]]);
@@ -890,11 +1027,11 @@ try {
             await sin_bloqueo.click('#pantalla_completa');
             await sin_bloqueo.waitForFunction(
                 () => document.getElementById('estado').textContent.includes(
-                    'la primera vez que pulses Esc'),
+                    'the first time you press Esc'),
                 null, {timeout: 5000});
             await sin_bloqueo.evaluate(() => document.exitFullscreen());
             await sin_bloqueo.click('#parar');
-            await espera_texto(sin_bloqueo, terminado, 10000);
+            await espera_fin(sin_bloqueo, 'brol2');
         }
     ]]);
     await pasos([[
