@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "pc/arranque/vigia_datos.h"
 #include "pc/configuracion/ajustes.h"
 #include "pc/configuracion/choques.h"
 #include "pc/configuracion/directorio_datos.h"
@@ -54,8 +55,9 @@ double segundos_cpu() {
 
 // One run, as its steps make it.
 struct ejecucion {
-    explicit ejecucion(const char* programa) : nombre(programa) {}
+    explicit ejecucion(const char* programa) : nombre(programa), vigia(programa) {}
     const char* nombre;
+    vigia_datos vigia;
     opciones o;
     std::vector<std::unique_ptr<sumidero>> salidas;
     registro_teclas* registro = nullptr;
@@ -169,6 +171,9 @@ void arranca(ejecucion& e) {
     e.inicio = std::chrono::steady_clock::now();
     e.cpu_inicio = segundos_cpu();
     arranca_maquina(e.o.conf, e.host.get());
+    dos().al_abrir = [&e](const char* fichero, int descriptor) {
+        e.vigia.examina(fichero, descriptor);
+    };
     for (auto& s : e.salidas) registra_sumidero(s.get());
     // The inputs, in this order at each refresh: a signal stops the run, then the key
     // script's keys and mouse, then the host's; --record-keys hears what they changed.
