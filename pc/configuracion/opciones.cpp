@@ -189,6 +189,9 @@ constexpr opcion_host tabla[] = {
     bandera<&configuracion::pantalla_final, false>(
         "--no-end-screen", "close the window at once on a fatal stop, without keeping its message",
         nullptr, "end-screen"),
+    bandera<&opciones::sin_dialogos, true>(
+        "--no-dialogs",
+        "say a refused start on standard error only, with no message box (as BROL_SIN_DIALOGOS=1)"),
     {.nombre = "--config",
      .tipo = opcion_host::texto,
      .argumento = "FILE",
