@@ -1,7 +1,7 @@
 #include "pc/salidas/registro_teclas.h"
 
-#include "pc/nucleo/ajustes_maquina.h"
 #include "pc/entradas/teclas.h"
+#include "pc/nucleo/ajustes_maquina.h"
 
 namespace pc {
 
@@ -23,7 +23,8 @@ std::string opciones_maquina(const ajustes_maquina& c) {
 
 }  // namespace
 
-bool registro_teclas::prepara(const std::string& ruta, const ajustes_maquina& c, std::string& error) {
+bool registro_teclas::prepara(const std::string& ruta, const ajustes_maquina& c,
+                              std::string& error) {
     if (!abre(ruta, error)) return false;
     escribe_linea("# " + c.titulo +
                   ": the keys and the mouse as they reached the machine, by refresh");
@@ -67,7 +68,8 @@ void registro_teclas::anota_fin(int64_t refresco, int estado, bool del_programa)
 }
 
 std::unique_ptr<registro_teclas> crea_registro_teclas(const std::string& ruta,
-                                                      const ajustes_maquina& c, std::string& error) {
+                                                      const ajustes_maquina& c,
+                                                      std::string& error) {
     auto r = std::make_unique<registro_teclas>();
     if (!r->prepara(ruta, c, error)) return nullptr;
     return r;
