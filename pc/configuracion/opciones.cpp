@@ -198,8 +198,8 @@ constexpr opcion_host tabla[] = {
      .clave = "screenshot",
      .lee_ajuste =
          [](const opcion_host&, configuracion& c, std::string_view v, std::string& error) {
-             if (v != "4:3" && v != "raw") return error = "is not 4:3 or raw", false;
-             return c.fotos_4_3 = v == "4:3", true;
+             if (!v.empty() && v != "4:3" && v != "raw") return error = "is not 4:3 or raw", false;
+             return c.fotos_4_3 = v != "raw", true;
          },
      .escribe_ajuste =
          [](const opcion_host&, const configuracion& c) {
