@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "pc/configuracion/configuracion.h"
 #include "pc/nucleo/anfitrion.h"
+#include "pc/configuracion/configuracion.h"
 
 namespace pc {
 
