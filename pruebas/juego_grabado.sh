@@ -36,6 +36,14 @@ estado=$?
 [ "$estado" -eq 0 ] || falla "brol2 replayed: status $estado"
 diff -rq "$tmp/a" "$tmp/b" > /dev/null || falla "brol2 replayed: other captures: $(diff -rq "$tmp/a" "$tmp/b" | head -3)"
 
+# The recording names itself in its replay line, as the shell reads it back.
+grep -qxF "# replay: brol2 --headless --keys $tmp/brol2.grabadas (in the same data directory)" \
+    "$tmp/brol2.grabadas" || falla "the replay line is '$(grep "^# replay" "$tmp/brol2.grabadas")'"
+"$bin/brol2" --headless --frames 5 --record-keys "$tmp/it's mine" > /dev/null 2>&1
+linea=$(grep "^# replay: " "$tmp/it's mine" | sed "s/ (in the same data directory)$//")
+eval "set -- ${linea#\# replay: brol2 --headless --keys }"
+[ "$1" = "$tmp/it's mine" ] || falla "a quoted name reads back as '$1'"
+
 # Stopped by --frames: no last screen, and the recording says how to stop a replay there.
 "$bin/brol2" --headless --frames 50 --capture "$tmp/c" --record-keys "$tmp/parada" > /dev/null 2>&1
 estado=$?

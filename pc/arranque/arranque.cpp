@@ -2,6 +2,7 @@
 #include "pc/arranque.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "pc/arranque/vigia_datos.h"
 #include "pc/configuracion/ajustes.h"
 #include "pc/configuracion/choques.h"
 #include "pc/configuracion/directorio_datos.h"
@@ -30,6 +33,7 @@
 #include "pc/salidas/wav.h"
 #include "pc/senales.h"
 #include "pc/sin_ventana/sin_ventana.h"
+#include "pc/ventana/dialogo.h"
 #include "pc/ventana/pantalla.h"
 #include "pc/ventana/ventana.h"
 #include "pc/version.h"
@@ -55,8 +59,10 @@ double segundos_cpu() {
 
 // One run, as its steps make it.
 struct ejecucion {
-    explicit ejecucion(const char* programa) : nombre(programa) {}
+    explicit ejecucion(const char* programa) : nombre(programa), vigia(programa) {}
     const char* nombre;
+    vigia_datos vigia;
+    std::vector<std::string> argumentos;  // the command line past the program's name
     opciones o;
     std::vector<std::unique_ptr<sumidero>> salidas;
     registro_teclas* registro = nullptr;
@@ -68,13 +74,27 @@ struct ejecucion {
     double cpu_inicio = 0;
     int estado = estado_bien;
     bool del_programa = false;
+    std::string aviso;  // the host's lines about the stop, for the end screen
 };
 
 // The run under way, for an ending that comes from outside it: the display going away.
 ejecucion* en_curso = nullptr;
 
-int rechaza(const ejecucion& e, const std::string& error) {
+// A window run that no terminal watches, launched from a menu: its refusal shows in a message
+// box too, unless the options or BROL_SIN_DIALOGOS turn that off. The command line is looked
+// at as written, for an option read before the one that was refused.
+bool con_dialogo(const ejecucion& e) {
+    if (e.o.sin_dialogos || e.o.conf.sin_ventana || isatty(2)) return false;
+    const char* variable = getenv("BROL_SIN_DIALOGOS");
+    if (variable && *variable && std::string_view(variable) != "0") return false;
+    for (const std::string_view a : e.argumentos)
+        if (a == "--headless" || a == "--no-dialogs") return false;
+    return true;
+}
+
+int rechaza(const ejecucion& e, const std::string& error, bool dialogo = true) {
     fprintf(stderr, "%s: %s\n", e.nombre, error.c_str());
+    if (dialogo && con_dialogo(e)) muestra_rechazo(e.nombre, error);
     return estado_rechazo;
 }
 
@@ -170,6 +190,9 @@ void arranca(ejecucion& e) {
     e.inicio = std::chrono::steady_clock::now();
     e.cpu_inicio = segundos_cpu();
     arranca_maquina(e.o.conf, e.host.get());
+    dos().al_abrir = [&e](const char* fichero, int descriptor) {
+        e.vigia.examina(fichero, descriptor);
+    };
     for (auto& s : e.salidas) registra_sumidero(s.get());
     // The inputs, in this order at each refresh: a signal stops the run, then the key
     // script's keys and mouse, then the host's; --record-keys hears what they changed.
@@ -194,8 +217,10 @@ void corre_programa(ejecucion& e, void (*principal)()) {
         e.estado = estado_excepcion;
     }
     if (e.estado == estado_error)
-        avisa_fichero_ausente(e.nombre, e.datos, dos().fichero_ausente,
-                              e.o.conf.eco && dos().linea_a_medias());
+        e.aviso = avisa_fichero_ausente(e.nombre, e.datos, dos().fichero_ausente,
+                                        e.o.conf.eco && dos().linea_a_medias());
+    const std::string& falta = e.vigia.ultima_falta();
+    if (!falta.empty()) e.aviso = falta + (e.aviso.empty() ? "" : "\n" + e.aviso);
 }
 
 // The screen as the program left it, the sound up to the end of the run, then every output is
@@ -230,7 +255,7 @@ void imprime_estadisticas(const ejecucion& e) {
 // A fatal stop (the program's error status, its message on the screen) is kept in view
 // until the player closes it; then the machine and its host go.
 void cierra(ejecucion& e, bool mensaje) {
-    if (mensaje && e.host) e.host->espera_al_final();
+    if (mensaje && e.host) e.host->espera_al_final(e.aviso);
     en_curso = nullptr;
     detiene_maquina();
     e.host.reset();
@@ -238,11 +263,12 @@ void cierra(ejecucion& e, bool mensaje) {
 
 int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()) {
     ejecucion e(nombre);
+    e.argumentos.assign(argv + 1, argv + argc);
     std::string error;
     if (!lee_ordenes(argc, argv, e, error)) return rechaza(e, error);
     if (std::optional<int> estado = responde_sin_ejecutar(e)) return *estado;
     instala_senales();
-    if (!prepara_pantalla(e, error)) return rechaza(e, error);
+    if (!prepara_pantalla(e, error)) return rechaza(e, error, false);
     // The outputs are checked against the run's inputs and each other and made before anything
     // runs, so that a bad one is refused at once, and before the data directory is entered:
     // their names are relative to where we started.

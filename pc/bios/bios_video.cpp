@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "pc/hardware/fuente.h"
+#include "pc/fuente.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
 

@@ -61,6 +61,7 @@ struct configuracion : ajustes_maquina {
     int volumen = 100;                 // percent of the speaker's level
     bool silencio = false;             // muted from the start
     std::string carpeta_fotos;         // the hotkeys' screenshots and recordings; empty: usual
+    bool fotos_4_3 = true;             // those screenshots and GIFs as the window shows them
     bool pantalla_final = true;        // a message left on the text screen keeps the window
     mapa_mando mando = mando_usual();  // each gamepad input's PC key, or null
     // Host keys, by their place, that give another PC key (null: none), in the order given.

@@ -59,21 +59,21 @@ bool entra_en_datos(directorio_datos& d, std::string& error) {
     return true;
 }
 
-void avisa_fichero_ausente(const char* programa, const directorio_datos& d,
-                           const std::string& fichero, bool linea_a_medias) {
-    if (fichero.empty()) return;
+std::string avisa_fichero_ausente(const char* programa, const directorio_datos& d,
+                                  const std::string& fichero, bool linea_a_medias) {
+    if (fichero.empty()) return {};
     static const char* const de_donde[] = {
         "the one --data names", "the one BROL_DATOS names", "the one that came with the program",
         "the current one, as no data directory came with the program"};
     char actual[PATH_MAX];
     const char* dir = getcwd(actual, sizeof actual) ? actual : ".";
+    std::string aviso = fichero + " is not in " + dir + ", the data directory (" + de_donde[d.de] +
+                        "); name the directory that has the program's files with --data DIR";
     // The program's last words may not end their line: on a terminal, where both outputs
     // meet, the hint begins a line of its own.
     bool a_medias = linea_a_medias && isatty(1) && isatty(2);
-    fprintf(stderr,
-            "%s%s: %s is not in %s, the data directory (%s); name the directory that has the "
-            "program's files with --data DIR\n",
-            a_medias ? "\n" : "", programa, fichero.c_str(), dir, de_donde[d.de]);
+    fprintf(stderr, "%s%s: %s\n", a_medias ? "\n" : "", programa, aviso.c_str());
+    return aviso;
 }
 
 }  // namespace pc

@@ -23,8 +23,9 @@ bool entra_en_datos(directorio_datos& d, std::string& error);
 // After a program stopped because a file it asked for was missing: one line on standard
 // error that says where it was looked for and how to name another directory. `fichero` is
 // the one missing, empty when the last file the program opened was there; with
-// `linea_a_medias` the program's last words, echoed, did not end their line.
-void avisa_fichero_ausente(const char* programa, const directorio_datos& d,
-                           const std::string& fichero, bool linea_a_medias);
+// `linea_a_medias` the program's last words, echoed, did not end their line. It gives the
+// line, without the program's name, for the end screen; empty when it said nothing.
+std::string avisa_fichero_ausente(const char* programa, const directorio_datos& d,
+                                  const std::string& fichero, bool linea_a_medias);
 
 }  // namespace pc

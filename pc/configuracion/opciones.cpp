@@ -186,9 +186,31 @@ constexpr opcion_host tabla[] = {
         "the folder of the hotkeys' screenshots and recordings (default $XDG_PICTURES_DIR/brol "
         "or ~/Pictures/brol)",
         "--screenshots needs a directory", "screenshots"),
+    {.nombre = "--screenshot-shape",
+     .tipo = opcion_host::texto,
+     .argumento = "SHAPE",
+     .ayuda = "4:3 or raw: the hotkeys' screenshots and GIFs as the window shows them (4:3: "
+              "screenshots in "
+              "blocks of whole pixels, 1600 x 1200 for 320 x 200, GIFs at 640 x 480) or as the "
+              "machine scans them out (raw, as --capture and --record always are)",
+     .aplica = [](opciones& o, const std::string& v, long long,
+                  long long) { o.conf.fotos_4_3 = v != "raw"; },
+     .clave = "screenshot",
+     .lee_ajuste =
+         [](const opcion_host&, configuracion& c, std::string_view v, std::string& error) {
+             if (!v.empty() && v != "4:3" && v != "raw") return error = "is not 4:3 or raw", false;
+             return c.fotos_4_3 = v != "raw", true;
+         },
+     .escribe_ajuste =
+         [](const opcion_host&, const configuracion& c) {
+             return std::string(c.fotos_4_3 ? "4:3" : "raw");
+         }},
     bandera<&configuracion::pantalla_final, false>(
         "--no-end-screen", "close the window at once on a fatal stop, without keeping its message",
         nullptr, "end-screen"),
+    bandera<&opciones::sin_dialogos, true>(
+        "--no-dialogs",
+        "say a refused start on standard error only, with no message box (as BROL_SIN_DIALOGOS=1)"),
     {.nombre = "--config",
      .tipo = opcion_host::texto,
      .argumento = "FILE",
@@ -324,6 +346,12 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
         }
         if (op->tipo == opcion_host::texto && valor.empty() && op->si_vacio)
             return error = op->si_vacio, false;
+        // A text whose setting takes only some values is checked as the settings file is.
+        configuracion prueba;
+        std::string por_que;
+        if (op->tipo == opcion_host::texto && op->lee_ajuste &&
+            !op->lee_ajuste(*op, prueba, valor, por_que))
+            return error = opcion + ": " + cita(valor) + " " + por_que, false;
         if (op->clave && tiene_control(valor))
             return error = opcion + ": " + cita(valor) +
                            " has a control character, which the settings file cannot keep",

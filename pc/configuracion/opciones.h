@@ -21,6 +21,7 @@ struct opciones {
     bool escribe_ajustes = false;
     bool ayuda = false;
     bool version = false;
+    bool sin_dialogos = false;  // a refused start only on standard error
 };
 
 // One host option, as the parser reads it and the help and the README show it; the window's

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,10 @@ struct sistema_dos final : dispositivo {
     std::string salida;  // everything printed, as code page 437
     std::vector<std::unique_ptr<fichero_abierto>> ficheros;
     std::string fichero_ausente;  // what the last open asked for when it failed; empty otherwise
-    int pendiente_getch = -1;     // getch keeps the scan code of an extended key for the next call
+    // Told of each file a program opens: the name it asked for and the open descriptor. It
+    // may read the file with pread, which leaves the program's position where it is.
+    std::function<void(const char* nombre, int descriptor)> al_abrir;
+    int pendiente_getch = -1;  // getch keeps the scan code of an extended key for the next call
     uint64_t llamada_kbhit = ~uint64_t(0);  // the machine's call count at the last kbhit
 };
 

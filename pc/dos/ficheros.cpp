@@ -58,6 +58,7 @@ fichero* abre_fichero(const char* nombre) {
     d.fichero_ausente = f ? "" : nombre;
     if (!f) return nullptr;
     setvbuf(f, nullptr, _IONBF, 0);  // the stream's buffer is the only one
+    if (d.al_abrir) d.al_abrir(nombre, fileno(f));
     auto nuevo = std::make_unique<fichero_abierto>();
     nuevo->f = f;
     nuevo->pos = nuevo->fin = nullptr;

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "pc/hardware/fuente.h"
+#include "pc/fuente.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {

@@ -98,8 +98,9 @@ class anfitrion : public sumidero, public fuente_entradas {
     // The pictures it has shown, for --stats (a still one shown again counts too).
     virtual int64_t mostrados() const { return 0; }
     // The program has ended, leaving a message on the text screen that the last picture
-    // showed: a backend with a window keeps it until the user lets it go.
-    virtual void espera_al_final() {}
+    // showed: a backend with a window keeps it until the user lets it go, the host's `aviso`
+    // (where a missing file was looked for, what is wrong with a damaged one) drawn under it.
+    virtual void espera_al_final(const std::string& aviso) { (void)aviso; }
 };
 
 }  // namespace pc

@@ -21,6 +21,18 @@ std::string opciones_maquina(const ajustes_maquina& c) {
     return r;
 }
 
+// A path as a shell reads it back: as it is when it holds nothing the shell would change,
+// else between single quotes.
+std::string para_shell(const std::string& ruta) {
+    bool llano = !ruta.empty() && ruta.find_first_not_of(
+                                      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN"
+                                      "OPQRSTUVWXYZ0123456789/._-+:,@%") == std::string::npos;
+    if (llano) return ruta;
+    std::string r = "'";
+    for (char ch : ruta) r += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return r + "'";
+}
+
 }  // namespace
 
 bool registro_teclas::prepara(const std::string& ruta, const ajustes_maquina& c,
@@ -28,8 +40,8 @@ bool registro_teclas::prepara(const std::string& ruta, const ajustes_maquina& c,
     if (!abre(ruta, error)) return false;
     escribe_linea("# " + c.titulo +
                   ": the keys and the mouse as they reached the machine, by refresh");
-    escribe_linea("# replay: " + c.titulo + " --headless --keys FILE" + opciones_maquina(c) +
-                  " (in the same data directory)");
+    escribe_linea("# replay: " + c.titulo + " --headless --keys " + para_shell(ruta) +
+                  opciones_maquina(c) + " (in the same data directory)");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "pc/fichero_salida.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salidas/captura.h"
+#include "pc/salidas/cuadro_4_3.h"
 #include "pc/salidas/grabacion.h"
 #include "pc/salidas/wav.h"
 
@@ -16,6 +17,7 @@ namespace pc {
 namespace {
 
 constexpr int intentos = 100;  // names of one second: the program, the time, then -2, -3...
+constexpr int ancho_gif = 640, alto_gif = 480;  // small files, each row twice or thrice
 
 bool existe(const std::string& ruta) {
     struct stat st;
@@ -28,8 +30,8 @@ bool existe(const std::string& ruta) {
 // and the sink takes nothing more.
 class salidas_jugador::grabacion_jugador final : public sumidero {
   public:
-    grabacion_jugador(std::unique_ptr<sumidero> s, std::string ruta)
-        : s_(std::move(s)), ruta_(std::move(ruta)) {
+    grabacion_jugador(std::unique_ptr<sumidero> s, std::string ruta, bool cuatro_tercios = false)
+        : s_(std::move(s)), ruta_(std::move(ruta)), cuatro_tercios_(cuatro_tercios) {
         registra_sumidero(this);
     }
     ~grabacion_jugador() override {
@@ -38,7 +40,14 @@ class salidas_jugador::grabacion_jugador final : public sumidero {
 
     bool quiere_cuadro(int64_t k) const override { return !fallida_ && s_->quiere_cuadro(k); }
     bool toma_cuadro(const cuadro& c) override {
-        fallida_ = !s_->toma_cuadro(c);
+        if (!cuatro_tercios_) {
+            fallida_ = !s_->toma_cuadro(c);
+            return true;
+        }
+        cuadro_propio grande = escala_cuadro(c, ancho_gif, alto_gif);
+        cuadro v = grande.vista();
+        v.cambiado = c.cambiado;
+        fallida_ = !s_->toma_cuadro(v);
         return true;
     }
     bool quiere_sonido() const override { return s_->quiere_sonido(); }
@@ -61,11 +70,14 @@ class salidas_jugador::grabacion_jugador final : public sumidero {
   private:
     std::unique_ptr<sumidero> s_;
     std::string ruta_;
+    bool cuatro_tercios_;
     bool fallida_ = false;
 };
 
-salidas_jugador::salidas_jugador(std::string carpeta, std::string programa)
-    : carpeta_(std::move(carpeta)), programa_(std::move(programa)) {}
+salidas_jugador::salidas_jugador(std::string carpeta, std::string programa, bool cuatro_tercios)
+    : carpeta_(std::move(carpeta)),
+      programa_(std::move(programa)),
+      cuatro_tercios_(cuatro_tercios) {}
 
 salidas_jugador::~salidas_jugador() = default;
 
@@ -90,14 +102,22 @@ std::string salidas_jugador::foto(const cuadro& c) {
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no screenshot: " + error;
     std::vector<uint8_t> png;
-    if (!codifica_png(c, png)) return "no screenshot: out of memory";
+    cuadro_propio grande;
+    if (cuatro_tercios_) {
+        int ancho, alto;
+        tamano_4_3(c, ancho, alto);
+        grande = escala_cuadro(c, ancho, alto);
+    }
+    if (!codifica_png(cuatro_tercios_ ? grande.vista() : c, png))
+        return "no screenshot: out of memory";
     // Another file can take the name between the look and the write: then the next one.
     for (int intento = 0; intento < intentos; ++intento) {
         std::string ruta = nombre_libre(".png", intento);
         if (ruta.empty()) break;
         error.clear();
         if (escribe_fichero(ruta, png.data(), png.size(), error, false))
-            return "screenshot of refresh " + std::to_string(c.refresco) + ": " + ruta;
+            return ultimo_ = ruta.substr(carpeta_.size() + 1),
+                   "screenshot of refresh " + std::to_string(c.refresco) + ": " + ruta;
         if (!existe(ruta)) return "no screenshot: " + error;
     }
     return "no screenshot: every name of this second in " + carpeta_ + " is taken";
@@ -111,7 +131,8 @@ std::string salidas_jugador::alterna_gif(int64_t refresco) {
     if (ruta.empty()) return "no GIF recording: every name of this second is taken";
     auto g = crea_grabacion(ruta, refresco, INT64_MAX, error, false);
     if (!g) return "no GIF recording: " + error;
-    gif_ = std::make_unique<grabacion_jugador>(std::move(g), ruta);
+    gif_ = std::make_unique<grabacion_jugador>(std::move(g), ruta, cuatro_tercios_);
+    ultimo_ = ruta.substr(carpeta_.size() + 1);
     return "GIF recording from refresh " + std::to_string(refresco) + " into " + ruta;
 }
 
@@ -124,6 +145,7 @@ std::string salidas_jugador::alterna_wav() {
     auto w = crea_wav(ruta, error, false);
     if (!w) return "no WAV recording: " + error;
     wav_ = std::make_unique<grabacion_jugador>(std::move(w), ruta);
+    ultimo_ = ruta.substr(carpeta_.size() + 1);
     return "WAV recording into " + ruta;
 }
 

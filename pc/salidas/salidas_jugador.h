@@ -15,7 +15,9 @@ namespace pc {
 
 class salidas_jugador {
   public:
-    salidas_jugador(std::string carpeta, std::string programa);
+    // With `cuatro_tercios`, screenshots are at 4:3 in blocks of whole pixels and GIFs at
+    // 640 x 480, as the window shows the picture; without, as the machine scans it out.
+    salidas_jugador(std::string carpeta, std::string programa, bool cuatro_tercios);
     ~salidas_jugador();
 
     // Each gives the line that says what it did: the file, or why none is written.
@@ -24,6 +26,8 @@ class salidas_jugador {
     std::string alterna_wav();
     bool grabando_gif() const { return gif_ != nullptr; }
     bool grabando_wav() const { return wav_ != nullptr; }
+    // The name of the last file a screenshot or a recording went to, without its folder.
+    const std::string& ultimo_fichero() const { return ultimo_; }
 
     // A recording that failed since the last look is taken off; the line says why, with the
     // sink's own error (empty while all is well).
@@ -37,7 +41,8 @@ class salidas_jugador {
   private:
     std::string nombre_libre(const char* extension, int intento) const;
     std::string termina(std::unique_ptr<grabacion_jugador>& g, const char* que);
-    std::string carpeta_, programa_;
+    std::string carpeta_, programa_, ultimo_;
+    bool cuatro_tercios_;
     std::unique_ptr<grabacion_jugador> gif_, wav_;
 };
 

@@ -19,8 +19,8 @@ ventana_sdl::ventana_sdl(SDL_Window* w, const configuracion& conf)
       volumen_(conf.volumen),
       mapa_(conf.mapa_teclas),
       mandos_(conf.mando),
-      salidas_(conf.carpeta_fotos.empty() ? carpeta_fotos_usual() : conf.carpeta_fotos,
-               conf.titulo) {
+      salidas_(conf.carpeta_fotos.empty() ? carpeta_fotos_usual() : conf.carpeta_fotos, conf.titulo,
+               conf.fotos_4_3) {
     estado_.silencio = conf.silencio;
     if (conf.pantalla_completa) alterna_pantalla_completa();
     pon_titulo();

@@ -24,17 +24,20 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
             break;
         case accion_atajo::gif: {
             std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
-            avisa(r, salidas_.grabando_gif() ? "Grabando GIF" : "GIF guardado");
+            avisa(r, (salidas_.grabando_gif() ? "Grabando GIF " : "GIF guardado: ") +
+                         salidas_.ultimo_fichero());
             break;
         }
-        case accion_atajo::foto:
-            avisa(ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
-                                  : salidas_.foto(ultimo_.vista()),
-                  "Foto guardada");
+        case accion_atajo::foto: {
+            std::string r = ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+                                            : salidas_.foto(ultimo_.vista());
+            avisa(r, "Foto guardada: " + salidas_.ultimo_fichero());
             break;
+        }
         case accion_atajo::wav: {
             std::string r = salidas_.alterna_wav();
-            avisa(r, salidas_.grabando_wav() ? "Grabando WAV" : "WAV guardado");
+            avisa(r, (salidas_.grabando_wav() ? "Grabando WAV " : "WAV guardado: ") +
+                         salidas_.ultimo_fichero());
             break;
         }
         case accion_atajo::silencio:

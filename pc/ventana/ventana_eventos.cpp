@@ -38,10 +38,12 @@ bool ventana_sdl::lee_raton(double& x, double& y, uint8_t& botones) {
     return true;
 }
 
-void ventana_sdl::espera_al_final() {
+void ventana_sdl::espera_al_final(const std::string& aviso) {
     estado_ = estados{};
     estado_.final = true;
     pon_titulo();
+    aviso_ = dibuja_aviso(ultimo_.ancho, ultimo_.alto, aviso);
+    if (!aviso_.vacia()) dibuja();
     std::vector<tecla_host> ninguna;
     SDL_Event e;
     while (!senal_recibida()) {

@@ -45,6 +45,8 @@ void ventana_sdl::dibuja() {
     auto* destino = static_cast<uint32_t*>(d->pixels) + size_t(r.y) * size_t(d->pitch / 4) + r.x;
     escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla_, destino,
                       d->pitch / 4, r.ancho, r.alto);
+    compone_capa(aviso_, destino, d->pitch / 4, r.ancho, r.alto, SDL_MapRGB(&f, 0, 0, 0x60),
+                 SDL_MapRGB(&f, 0xFF, 0xFF, 0x55));
     if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);
     if (entera) borra_margenes(d, r);
     // The host's own layers go over the picture here; one outside it sets entera_.

@@ -19,6 +19,7 @@
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
 #include "pc/salidas/salidas_jugador.h"
+#include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/mandos.h"
 
@@ -71,7 +72,7 @@ class ventana_sdl final : public anfitrion {
 
     // The program's message stays on screen until a key, a click, a gamepad's button or the
     // window's closing.
-    void espera_al_final() override;
+    void espera_al_final(const std::string& aviso) override;
 
   private:
     static constexpr size_t muestras_cola = 4800;  // 100 ms at 48 kHz
@@ -126,6 +127,7 @@ class ventana_sdl final : public anfitrion {
     salidas_jugador salidas_;
     estados estado_;
     cuadro_propio ultimo_;  // the last picture the window was given
+    capa aviso_;            // the host's text over it, on the end screen
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;

@@ -103,7 +103,7 @@ TEST_F(SalidasJugador, FotosConNombresPropios) {
     directorio_temporal dir;
     std::vector<uint8_t> indices(64000);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7);
-    pc::salidas_jugador s(dir.ruta() + "/fotos/brol", "brol9");
+    pc::salidas_jugador s(dir.ruta() + "/fotos/brol", "brol9", false);
     std::set<std::string> rutas;
     std::string ajeno;
     for (int k = 0; k < 3; ++k) {
@@ -136,6 +136,28 @@ TEST_F(SalidasJugador, FotosConNombresPropios) {
     }
 }
 
+// At 4:3, a screenshot of 320 x 200 is 1600 x 1200, each pixel a block of five by six of its
+// index; the title's name is the file's.
+TEST_F(SalidasJugador, FotosComoLasMuestraLaVentana) {
+    directorio_temporal dir;
+    std::vector<uint8_t> indices(64000);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7 + i / 320);
+    pc::salidas_jugador s(dir.ruta(), "brol9", true);
+    std::string linea = s.foto(cuadro_de(indices, 5));
+    std::string prefijo = "screenshot of refresh 5: ";
+    ASSERT_EQ(linea.rfind(prefijo, 0), 0u) << linea;
+    EXPECT_EQ(dir.ruta() + "/" + s.ultimo_fichero(), linea.substr(prefijo.size()));
+    aux_pc::png_leido png = aux_pc::lee_png(linea.substr(prefijo.size()));
+    ASSERT_TRUE(png.valido);
+    ASSERT_EQ(png.ancho, 1600);
+    ASSERT_EQ(png.alto, 1200);
+    size_t distintos = 0;
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            distintos += png.indices[size_t(y * 1600 + x)] != indices[size_t(y / 6 * 320 + x / 5)];
+    EXPECT_EQ(distintos, 0u);
+}
+
 // Counts the samples the machine hands out, to size the WAV against.
 struct cuenta_sonido final : pc::sumidero {
     bool quiere_sonido() const override { return true; }
@@ -153,7 +175,7 @@ TEST_F(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {
     pc::registros r;
     r.ax = 0x0013;
     pc::interrupcion(0x10, r);
-    pc::salidas_jugador s(dir.ruta(), "brol9");
+    pc::salidas_jugador s(dir.ruta(), "brol9", false);
     std::string gif = s.alterna_gif(2), wav = s.alterna_wav();
     cuenta_sonido cuenta;
     pc::registra_sumidero(&cuenta);
@@ -187,7 +209,7 @@ TEST_F(SalidasJugador, UnaGrabacionQueFallaSeRetira) {
     pc::registros r;
     r.ax = 0x0013;
     pc::interrupcion(0x10, r);
-    pc::salidas_jugador s(dir.ruta(), "brol9");
+    pc::salidas_jugador s(dir.ruta(), "brol9", false);
     std::string gif = s.alterna_gif(1);
     std::string ruta = gif.substr(gif.rfind(' ') + 1);
     ASSERT_TRUE(s.grabando_gif()) << gif;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's hotkeys on brol2, played with xdotool and written down with --record-keys: a
-# screenshot equals the capture of its refresh; pause stops the refreshes and leaves the CPU
+# screenshot is the capture of its refresh at 4:3, each pixel a block of five by six, and the
+# title names its file; pause stops the refreshes and leaves the CPU
 # idle, and the run goes on from the frame it stopped at; a GIF and a WAV recording start and
 # stop; fast forward runs ahead of real time; no hotkey reaches the machine, nor a key pressed
 # while paused. Replayed headless, the recording gives the window's own captures and status.
@@ -27,7 +28,18 @@ k=$(sed 's/.*screenshot of refresh \([0-9]*\): .*/\1/' <<< "$foto")
 png=${foto##*: }
 [[ "$png" == "$fotos/brol2-"*.png ]] || falla "the screenshot went to '$png', not into $fotos"
 sleep 0.5
-cmp -s "$png" "$tmp/capturas/$(printf %06d "$k").png" || falla "the screenshot differs from capture $k"
+[[ "$(titulo)" == *"Foto guardada: ${png##*/}"* ]] || falla "the title says '$(titulo)', not the screenshot's name"
+# At 4:3, as the window shows it: each pixel of the capture a block of five by six.
+"$py" -c '
+import sys
+from PIL import Image
+foto = Image.open(sys.argv[1]).convert("RGB")
+captura = Image.open(sys.argv[2]).convert("RGB")
+if foto.size != (1600, 1200): sys.exit("the screenshot is %d x %d" % foto.size)
+f, c = foto.load(), captura.load()
+malos = sum(f[x, y] != c[x // 5, y // 6] for y in range(1200) for x in range(1600))
+sys.exit(0 if malos == 0 else "%d pixels are not their block'"'"'s" % malos)' \
+    "$png" "$tmp/capturas/$(printf %06d "$k").png" || falla "the screenshot is not capture $k at 4:3"
 
 # Paused: no refresh, the CPU idle, a key that never arrives; a screenshot of the same frame.
 xdotool key Pause

@@ -37,6 +37,31 @@ for fin in tecla clic; do
     grep -q "No se puede abrir el fichero brol2.rub" "$tmp/salida" || falla "$fin: no message printed"
 done
 
+# The host's hint under the message, drawn by the window over the last picture: the window's
+# picture is the last capture scaled, but for a band at its bottom; the capture has no hint.
+abre brol2 --data . --capture "$tmp/capturas" --integer-scaling --scale 3
+hasta es_titulo "brol2 - Pulsa una tecla para cerrar" || falla "hint: the title is '$(titulo)'"
+sleep 0.5
+foto "$tmp/final.png"
+tecla space
+espera_fin
+ultima=$(ls "$tmp/capturas" | tail -n 1)
+read -r ancho alto <<< "$(identify -format '%w %h' "$tmp/capturas/$ultima")"
+read -r w h <<< "$(identify -format '%w %h' "$tmp/final.png")"
+k=$((w / ancho < h / alto ? w / ancho : h / alto))
+x=$(((w - k * ancho) / 2)) y=$(((h - k * alto) / 2))
+convert "$tmp/capturas/$ultima" -filter point -resize "$((k * 100))%" "$tmp/debajo.png"
+convert "$tmp/final.png" -crop "$((k * ancho))x$((k * alto))+$x+$y" +repage "$tmp/encima.png"
+# differ ROWS FROM: how many pixels differ in ROWS rows of the picture from row FROM.
+differ() {
+    local region="$((k * ancho))x$(($1 * k))+0+$(($2 * k))" f
+    for f in encima debajo; do convert "$tmp/$f.png" -crop "$region" +repage "$tmp/$f.trozo.png"; done
+    compare -metric AE "$tmp/encima.trozo.png" "$tmp/debajo.trozo.png" null: 2>&1
+}
+[ "$(differ $((alto - 64)) 0)" = 0 ] || falla "hint: the picture above the hint changed: $(differ $((alto - 64)) 0) pixels"
+[ "$(differ 48 $((alto - 48)))" != 0 ] || falla "hint: no hint at the bottom of the end screen"
+grep -q "brol2: brol2.rub is not in" "$tmp/salida" || falla "hint: $(cat "$tmp/salida")"
+
 timeout 10 "$bin/brol2" --data . --no-end-screen > /dev/null 2>&1
 estado=$?
 [ "$estado" -eq 1 ] || falla "--no-end-screen: status $estado, not 1 at once"
