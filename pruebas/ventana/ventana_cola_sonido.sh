@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The window's sound queue over twenty seconds of a busy speaker, from the --stats line: it
-# never runs dry and its smoothed level stays within 5 ms of its target. SDL's disk driver
-# stands in for a sound card, paced by its own clock.
+# never runs dry, never falls 5 ms short of its target, and never runs 5 ms over it unless
+# the device's clock is beyond the half percent the ratio may take (SDL's disk driver, which
+# stands in for a sound card, paces itself by sleeps that overrun on a busy host), when the
+# queue stays under its bound of four targets.
 source "$(dirname "$0")/comun.sh"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
@@ -18,7 +20,11 @@ m = re.search(r"queued ([\d.]+) to ([\d.]+) ms \(target ([\d.]+) ms\), ratio ([\
 if not m:
     sys.exit(1)
 minima, maxima, objetivo, razon, vacios = map(float, m.groups())
-sys.exit(0 if vacios == 0 and objetivo - 5 <= minima and maxima <= objetivo + 5 else 1)
+al_limite = abs(razon - 1) >= 0.005 - 1e-4
+if al_limite:
+    print("the device's clock is beyond the ratio's reach")
+tope = 4 * objetivo if al_limite else objetivo + 5
+sys.exit(0 if vacios == 0 and objetivo - 5 <= minima and maxima <= tope else 1)
 PY
 
 termina_prueba
