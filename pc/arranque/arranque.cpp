@@ -250,6 +250,12 @@ void imprime_estadisticas(const ejecucion& e) {
             e.nombre, static_cast<long long>(m.refresco),
             static_cast<long long>(e.host ? e.host->mostrados() : 0), double(m.ahora) / 1e9, real,
             segundos_cpu() - e.cpu_inicio);
+    figuras_sonido s = e.host ? e.host->sonido() : figuras_sonido{};
+    if (s.medida)
+        fprintf(stderr,
+                "%s: sound queued %.1f to %.1f ms (target %.1f ms), ratio %.4f, underruns %lld\n",
+                e.nombre, s.minima_ms, s.maxima_ms, s.objetivo_ms, s.razon,
+                static_cast<long long>(s.vacios));
 }
 
 // A fatal stop (the program's error status, its message on the screen) is kept in view

@@ -79,6 +79,15 @@ struct tecla_host {
 // lee_raton at each refresh; then the machine hands the picture and the sound to every sink,
 // then calls sincroniza, and after it recoge_eventos: a key that came during the wait reaches
 // the machine before it makes the next refresh.
+// The sound's queue ahead of the host's device over a run: its target, the range its smoothed
+// level kept, the resampling ratio reached (the device's clock against the machine's) and the
+// times it ran dry. Nothing measured for a host that plays no sound.
+struct figuras_sonido {
+    bool medida = false;
+    double objetivo_ms = 0, minima_ms = 0, maxima_ms = 0, razon = 1;
+    int64_t vacios = 0;
+};
+
 class anfitrion : public sumidero, public fuente_entradas {
   public:
     void entrega(int64_t k, receptor_entradas& r) final;
@@ -97,6 +106,8 @@ class anfitrion : public sumidero, public fuente_entradas {
     virtual void sincroniza(int64_t virtual_ns) = 0;
     // The pictures it has shown, for --stats (a still one shown again counts too).
     virtual int64_t mostrados() const { return 0; }
+    // The sound's queue on its way to the host's device, for --stats.
+    virtual figuras_sonido sonido() const { return {}; }
     // The program has ended, leaving a message on the text screen that the last picture
     // showed: a backend with a window keeps it until the user lets it go, the host's `aviso`
     // (where a missing file was looked for, what is wrong with a damaged one) drawn under it.

@@ -42,7 +42,7 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
         }
         case accion_atajo::silencio:
             estado_.silencio = !estado_.silencio;
-            if (estado_.silencio && audio_) SDL_ClearQueuedAudio(audio_);
+            vacia_cola();
             avisa(estado_.silencio ? "muted" : "sound on",
                   estado_.silencio ? "Sin sonido" : "Con sonido");
             break;
@@ -64,17 +64,15 @@ bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
 
 void ventana_sdl::alterna_pausa() {
     estado_.pausa = !estado_.pausa;
-    if (audio_) {
-        SDL_ClearQueuedAudio(audio_);
-        SDL_PauseAudioDevice(audio_, estado_.pausa);
-    }
+    vacia_cola();
+    if (audio_) SDL_PauseAudioDevice(audio_, estado_.pausa);
     ritmo_.reinicia();
     avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
 }
 
 void ventana_sdl::alterna_rapido() {
     estado_.rapido = !estado_.rapido;
-    if (audio_) SDL_ClearQueuedAudio(audio_);
+    vacia_cola();
     avisa(estado_.rapido ? "fast forward" : "normal speed", "");
 }
 

@@ -1,5 +1,5 @@
-// The window's sound: the speaker's samples queued to SDL's audio device at the volume set, and
-// ALSA kept quiet about a missing sound card.
+// The window's sound: the speaker's samples at the volume set, resampled by the queue's rate
+// control and queued to SDL's audio device, and ALSA kept quiet about a missing sound card.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -40,16 +40,35 @@ bool ventana_sdl::toma_sonido(const int16_t* muestras, size_t n) {
         abre_audio();
         if (!audio_) return true;
     }
-    constexpr size_t minimo = muestras_cola / 2, maximo = muestras_cola;
-    size_t en_cola = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
-    if (en_cola == 0) {  // starting, or run dry: a cushion of silence first
-        std::vector<int16_t> silencio(minimo, 0);
-        SDL_QueueAudio(audio_, silencio.data(), Uint32(minimo * sizeof(int16_t)));
-        en_cola = minimo;
-    }
-    n = std::min(n, maximo > en_cola ? maximo - en_cola : 0);  // the machine ran ahead
-    if (n) SDL_QueueAudio(audio_, muestras, Uint32(n * sizeof(int16_t)));
+    int64_t en_cola = int64_t(SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t));
+    remuestreadas_.clear();
+    cola_.entrega(muestras, n, en_cola, remuestreadas_);
+    if (!remuestreadas_.empty())
+        SDL_QueueAudio(audio_, remuestreadas_.data(),
+                       Uint32(remuestreadas_.size() * sizeof(int16_t)));
+    double nivel = cola_.cola_suavizada();
+    cola_minima_ = cola_medida_ ? std::min(cola_minima_, nivel) : nivel;
+    cola_maxima_ = cola_medida_ ? std::max(cola_maxima_, nivel) : nivel;
+    cola_medida_ = true;
     return true;
+}
+
+void ventana_sdl::vacia_cola() {
+    if (!audio_) return;
+    SDL_ClearQueuedAudio(audio_);
+    cola_.reinicia();
+}
+
+figuras_sonido ventana_sdl::sonido() const {
+    constexpr double ms = 1000.0 / double(control_cola::muestras_segundo);
+    figuras_sonido f;
+    f.medida = cola_medida_;
+    f.objetivo_ms = double(cola_.objetivo()) * ms;
+    f.minima_ms = cola_minima_ * ms;
+    f.maxima_ms = cola_maxima_ * ms;
+    f.razon = cola_.razon();
+    f.vacios = cola_.vacios();
+    return f;
 }
 
 void ventana_sdl::abre_audio() {
@@ -57,7 +76,7 @@ void ventana_sdl::abre_audio() {
     pedido.freq = 48000;
     pedido.format = AUDIO_S16SYS;
     pedido.channels = 1;
-    pedido.samples = 512;
+    pedido.samples = 240;  // 5 ms
     SDL_AudioSpec dado;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fprintf(stderr, "%s: no sound: %s\n", titulo_.c_str(), SDL_GetError());

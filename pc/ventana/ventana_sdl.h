@@ -18,6 +18,7 @@
 #include "pc/nucleo/anfitrion.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
+#include "pc/presentacion/cola_sonido.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
@@ -58,11 +59,14 @@ class ventana_sdl final : public anfitrion {
 
     bool quiere_sonido() const override { return true; }
 
-    // The device plays from its own thread out of SDL's queue, kept 50 to 100 ms ahead, so the
-    // picture's pacing never makes the sound stutter. It is opened at the first sound: a
-    // program that never beeps never touches the host's audio. Paused, fast forwarding or
-    // muted, nothing is queued; a WAV recording takes the sound all the same.
+    // The device plays from its own thread out of SDL's queue, held about 20 ms ahead by the
+    // queue's rate control, over a device buffer of 256 samples: a beep comes some 25 ms
+    // after its picture, and neither clock outruns the other. It is opened at the first
+    // sound: a program that never beeps never touches the host's audio. Paused, fast
+    // forwarding or muted, nothing is queued; a WAV recording takes the machine's own samples.
     bool toma_sonido(const int16_t* muestras, size_t n) override;
+
+    figuras_sonido sonido() const override;
 
     // Fast forward keeps no pace; after it, or after a pause, real time starts again from
     // where the machine is.
@@ -75,7 +79,7 @@ class ventana_sdl final : public anfitrion {
     void espera_al_final(const std::string& aviso) override;
 
   private:
-    static constexpr size_t muestras_cola = 4800;  // 100 ms at 48 kHz
+    static constexpr int64_t objetivo_cola = 960;  // 20 ms at 48 kHz
 
     bool visible() const {
         return !(SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
@@ -104,6 +108,9 @@ class ventana_sdl final : public anfitrion {
     void dibuja();
 
     void abre_audio();
+
+    // Empties the device's queue (pause, fast forward, mute): the rate control starts again.
+    void vacia_cola();
 
     // What is queued still plays, for a quarter of a second at most.
     void cierra_audio();
@@ -147,6 +154,11 @@ class ventana_sdl final : public anfitrion {
     SDL_AudioDeviceID audio_ = 0;
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
+    control_cola cola_{objetivo_cola};
+    std::vector<int16_t> remuestreadas_;
+    // The smoothed queue's range, in samples, since the sound started.
+    double cola_minima_ = 0, cola_maxima_ = 0;
+    bool cola_medida_ = false;
 };
 
 }  // namespace pc

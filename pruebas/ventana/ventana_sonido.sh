@@ -15,16 +15,18 @@ w = wave.open(sys.argv[2])
 grabado = array.array("h", w.readframes(w.getnframes()))
 if sys.byteorder == "big":
     tocado.byteswap(), grabado.byteswap()
-# Silence the host adds (a cushion at the start, one after a stall) is no fault; what sounds
-# must be the run's, in order: each 10 ms of it found in what was played.
-t = [v for v in tocado if v]
-g = [v for v in grabado if v]
-texto = ",".join(map(str, t))
-trozos = [g[i : i + 480] for i in range(0, len(g) - 479, 480)]
-hallados = sum(1 for c in trozos if ",".join(map(str, c)) in texto)
-print("played %d samples; %d of the %d sounding 10 ms of the run found in them"
-      % (len(tocado), hallados, len(trozos)))
-sys.exit(0 if t == g or (trozos and hallados >= 0.8 * len(trozos)) else 1)
+# The host plays the run's sound resampled by half a percent at most, with silence of its own
+# (a cushion at the start, one after a stall): as much sound as the run's, at its pitch (as
+# many changes of sign), within a percent.
+def sonando(v):
+    return [x for x in v if x]
+def cambios(v):
+    return sum(1 for a, b in zip(v, v[1:]) if (a < 0) != (b < 0))
+t, g = sonando(tocado), sonando(grabado)
+print("played %d samples: %d sounding, %d changes of sign; the run's %d and %d"
+      % (len(tocado), len(t), cambios(t), len(g), cambios(g)))
+cerca = lambda a, b: b > 0 and abs(a - b) <= 0.01 * b + 2
+sys.exit(0 if cerca(len(t), len(g)) and cerca(cambios(t), cambios(g)) else 1)
 PY
 
 # No device at all, or ALSA with none to open (whose own complaints stay unprinted).
@@ -47,8 +49,11 @@ w = wave.open(sys.argv[2])
 grabado = array.array("h", w.readframes(w.getnframes()))
 if sys.byteorder == "big":
     tocado.byteswap(), grabado.byteswap()
-a, b = max(map(abs, tocado)), max(map(abs, grabado))
-print("at volume 50 the loudest sample is %d, in the WAV %d" % (a, b))
+# The tone's level, as its commonest sounding magnitude, which so slight a resampling keeps.
+from collections import Counter
+nivel = lambda v: Counter(abs(x) for x in v if x).most_common(1)[0][0]
+a, b = nivel(tocado), nivel(grabado)
+print("at volume 50 the tone's level is %d, in the WAV %d" % (a, b))
 sys.exit(0 if abs(a - b // 2) <= 1 else 1)
 PY
 

@@ -1,0 +1,18 @@
+// Test program: the speaker kept busy for twenty seconds, a note changing every tenth of a
+// second, for the window's sound queue to be measured over a long stretch.
+#include "pc/arranque.h"
+#include "pc/pc.h"
+
+namespace {
+
+void principal() {
+    for (int i = 0; i < 200; ++i) {
+        pc::sound(unsigned(220 + 20 * (i % 12)));
+        pc::delay(100);
+    }
+    pc::nosound();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return pc::ejecuta(argc, argv, "tono_largo", principal); }
