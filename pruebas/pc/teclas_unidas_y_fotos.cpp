@@ -219,20 +219,24 @@ TEST_F(SalidasJugador, UnaGrabacionQueFallaSeRetira) {
     struct rlimit cero = {0, antes.rlim_max};  // the soft limit alone, which comes back
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &cero);
+    // Pictures that fill more than the file's buffer, until the recording finds its write
+    // failed: the frames are coded on the pool, so the write may come some refreshes later.
     std::vector<uint8_t> ruido(64000);
-    for (int k = 1; k <= 20; ++k) {  // pictures that fill more than the file's buffer
+    std::string linea;
+    int k = 1;
+    for (; k <= 2000 && linea.empty(); ++k) {
         for (size_t i = 0; i < ruido.size(); ++i) ruido[i] = uint8_t((i * 2654435761u) >> (k % 8));
         pc::copia_a_memoria(0xA000, 0, ruido.data(), 64000);
         pc::avanza_hasta(pc::momento_refresco(k) + 1);
+        if (k >= 20) linea = s.revisa();
     }
     setrlimit(RLIMIT_FSIZE, &antes);
     signal(SIGXFSZ, SIG_DFL);
-    std::string linea = s.revisa();
     EXPECT_EQ(linea.rfind("GIF recording failed: --record: " + ruta + ": cannot write", 0), 0u)
         << linea;
     EXPECT_FALSE(s.grabando_gif());
     EXPECT_FALSE(std::filesystem::exists(ruta));
-    pc::avanza_hasta(pc::momento_refresco(25) + 1);
+    pc::avanza_hasta(pc::momento_refresco(k + 5) + 1);
     EXPECT_EQ(s.termina(), "");
 }
 
