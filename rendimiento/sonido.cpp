@@ -15,7 +15,7 @@ namespace {
 class oido final : public pc::anfitrion {
   public:
     size_t muestras = 0;
-    bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>&) override { return true; }
     void sincroniza(int64_t) override {}
     bool quiere_sonido() const override { return true; }
     bool toma_sonido(const int16_t*, size_t n) override {

@@ -67,7 +67,7 @@ struct ejecucion {
     std::vector<std::unique_ptr<sumidero>> salidas;
     registro_teclas* registro = nullptr;
     directorio_datos datos;
-    std::unique_ptr<anfitrion> host;
+    std::unique_ptr<anfitrion> el_anfitrion;
     fuente_senales senales;
     std::optional<entrada_guion> guion;
     std::chrono::steady_clock::time_point inicio;
@@ -164,32 +164,32 @@ bool sin_ventana_en_su_lugar(const ejecucion& e, std::string& error) {
     return false;
 }
 
-void termina_sin_pantalla();
+void completa_sin_pantalla();
 
 // The display, opened before any output is made, so that one that never answers leaves
 // nothing behind; once open, its loss ends the run as a closed window does.
 bool prepara_pantalla(ejecucion& e, std::string& error) {
     if (e.o.conf.sin_ventana) return true;
     if (!abre_pantalla(e.nombre, error)) return sin_ventana_en_su_lugar(e, error);
-    al_perder_pantalla(termina_sin_pantalla);
+    al_perder_pantalla(completa_sin_pantalla);
     return true;
 }
 
 // The window or the headless runner.
 bool crea_anfitrion(ejecucion& e, std::string& error) {
     if (e.o.conf.sin_ventana) {
-        e.host = crea_sin_ventana();
+        e.el_anfitrion = crea_sin_ventana();
         return true;
     }
-    e.host = crea_ventana(e.o.conf, error);
-    return e.host || sin_ventana_en_su_lugar(e, error);
+    e.el_anfitrion = crea_ventana(e.o.conf, error);
+    return e.el_anfitrion || sin_ventana_en_su_lugar(e, error);
 }
 
 // The machine on its host, the outputs taking its refreshes.
 void arranca(ejecucion& e) {
     e.inicio = std::chrono::steady_clock::now();
     e.cpu_inicio = segundos_cpu();
-    arranca_maquina(e.o.conf, e.host.get());
+    arranca_maquina(e.o.conf, e.el_anfitrion.get());
     dos().al_abrir = [&e](const char* fichero, int descriptor) {
         e.vigia.examina(fichero, descriptor);
     };
@@ -199,7 +199,7 @@ void arranca(ejecucion& e) {
     e.guion.emplace(e.o.conf.guion);
     registra_fuente(&e.senales);
     registra_fuente(&*e.guion);
-    if (e.host) registra_fuente(e.host.get());
+    if (e.el_anfitrion) registra_fuente(e.el_anfitrion.get());
     if (e.registro) registra_oyente(e.registro);
     en_curso = &e;
     senales_en_marcha();
@@ -225,19 +225,19 @@ void corre_programa(ejecucion& e, void (*principal)()) {
 
 // The screen as the program left it, the sound up to the end of the run, then every output is
 // finished; one that fails makes the run fail.
-void termina_salidas(ejecucion& e) {
+void completa_salidas(ejecucion& e) {
     if (e.registro) e.registro->anota_fin(la_maquina().refresco, e.estado, e.del_programa);
     if (e.del_programa && !reparte_ultimo_cuadro()) e.estado = estado_error;
-    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) e.estado = estado_error;
+    if (!reparte_sonido(vacia_altavoz()) || !completa_sumideros()) e.estado = estado_error;
 }
 
 // The display went away during the run: the outputs are finished as when the window closes.
-void termina_sin_pantalla() {
+void completa_sin_pantalla() {
     // Before the machine runs, nothing is under way to finish: what was made goes.
     if (!en_curso || !hay_maquina()) return borra_temporales();
     en_curso->estado = estado_error;
     en_curso->del_programa = false;
-    termina_salidas(*en_curso);
+    completa_salidas(*en_curso);
 }
 
 void imprime_estadisticas(const ejecucion& e) {
@@ -248,9 +248,9 @@ void imprime_estadisticas(const ejecucion& e) {
             "%s: refreshes %lld, frames presented %lld, virtual %.3f s, real %.3f s, "
             "cpu %.3f s\n",
             e.nombre, static_cast<long long>(m.refresco),
-            static_cast<long long>(e.host ? e.host->mostrados() : 0), double(m.ahora) / 1e9, real,
-            segundos_cpu() - e.cpu_inicio);
-    figuras_sonido s = e.host ? e.host->sonido() : figuras_sonido{};
+            static_cast<long long>(e.el_anfitrion ? e.el_anfitrion->mostrados() : 0),
+            double(m.ahora) / 1e9, real, segundos_cpu() - e.cpu_inicio);
+    figuras_sonido s = e.el_anfitrion ? e.el_anfitrion->sonido() : figuras_sonido{};
     if (s.medida)
         fprintf(stderr,
                 "%s: sound queued %.1f to %.1f ms (target %.1f ms), ratio %.4f, underruns %lld\n",
@@ -261,10 +261,10 @@ void imprime_estadisticas(const ejecucion& e) {
 // A fatal stop (the program's error status, its message on the screen) is kept in view
 // until the player closes it; then the machine and its host go.
 void cierra(ejecucion& e, bool mensaje) {
-    if (mensaje && e.host) e.host->espera_al_final(e.aviso);
+    if (mensaje && e.el_anfitrion) e.el_anfitrion->espera_al_final(e.aviso);
     en_curso = nullptr;
     detiene_maquina();
-    e.host.reset();
+    e.el_anfitrion.reset();
 }
 
 int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()) {
@@ -287,7 +287,7 @@ int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()
     corre_programa(e, principal);
     bool mensaje = e.del_programa && e.estado != estado_bien && e.o.conf.pantalla_final &&
                    vga().muestra_texto();
-    termina_salidas(e);
+    completa_salidas(e);
     if (e.o.conf.estadisticas) imprime_estadisticas(e);
     cierra(e, mensaje);
     return e.estado;

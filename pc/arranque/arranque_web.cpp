@@ -61,11 +61,11 @@ int ejecuta(int argc, char**, const char* nombre, void (*principal)()) {
     configuracion conf;
     conf.titulo = nombre;
     std::string error;
-    std::unique_ptr<anfitrion> host = crea_web(conf, error);
+    std::unique_ptr<anfitrion> el_anfitrion = crea_web(conf, error);
     for (auto [puntero, tamano] : *elegido) registra_estatico(puntero, tamano);
-    arranca_maquina(conf, host.get());
+    arranca_maquina(conf, el_anfitrion.get());
     // The page's keys, mouse, touch and gamepad, and its Parar button, come from the host.
-    registra_fuente(host.get());
+    registra_fuente(el_anfitrion.get());
     int estado = 0;
     bool del_programa = false;
     try {
@@ -80,7 +80,7 @@ int ejecuta(int argc, char**, const char* nombre, void (*principal)()) {
     }
     // The screen as the program left it, and the sound up to the end of the run.
     if (del_programa && !reparte_ultimo_cuadro()) estado = 1;
-    if (!reparte_sonido(vacia_altavoz()) || !termina_sumideros()) estado = 1;
+    if (!reparte_sonido(vacia_altavoz()) || !completa_sumideros()) estado = 1;
     detiene_maquina();
     return estado;
 }

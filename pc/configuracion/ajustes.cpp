@@ -71,11 +71,11 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
         return error = "unknown gamepad button " + cita(boton), false;
     }
     std::string_view nombre = clave.substr(4);
-    const tecla_pc* host = busca_tecla_pc(nombre);
-    if (!host) return error = muestra(clave) + ": unknown key " + cita(nombre), false;
+    const tecla_pc* lugar = busca_tecla_pc(nombre);
+    if (!lugar) return error = muestra(clave) + ": unknown key " + cita(nombre), false;
     for (auto& [de, a] : c.mapa_teclas)
-        if (de == host) return a = t, true;
-    c.mapa_teclas.push_back({host, t});
+        if (de == lugar) return a = t, true;
+    c.mapa_teclas.push_back({lugar, t});
     return true;
 }
 
@@ -183,7 +183,7 @@ bool guarda_ajustes(const std::string& ruta, const configuracion& c, std::string
     if (!f.abre(ruta, error)) return error = "--save-config: " + error, false;
     if (!f.conserva_modo(error)) return error = "--save-config: " + error, false;
     if (!f.escribe(texto.data(), texto.size())) error = f.fallo();
-    if (!error.empty() || !f.termina(error)) return error = "--save-config: " + error, false;
+    if (!error.empty() || !f.completa(error)) return error = "--save-config: " + error, false;
     return true;
 }
 

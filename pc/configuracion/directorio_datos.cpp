@@ -1,3 +1,4 @@
+// Finding and entering the data directory, and the hint after a file the program missed.
 #include "pc/configuracion/directorio_datos.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The version the project declares, for --version.
 #include "pc/version.h"
 
 namespace pc {

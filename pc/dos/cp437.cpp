@@ -1,3 +1,4 @@
+// Code page 437 in Unicode: the glyph of each byte, as the console prints it in UTF-8.
 #include "pc/cp437.h"
 
 namespace pc {

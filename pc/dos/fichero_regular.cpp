@@ -1,3 +1,4 @@
+// Opening a host file for reading only when it is a regular file, at once, without blocking.
 #include "pc/fichero_regular.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The PC's keys: their names in key scripts, scan codes and the browser's names, one table.
 #include "pc/entradas/teclas.h"
 
 #include <algorithm>

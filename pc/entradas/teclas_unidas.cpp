@@ -1,3 +1,4 @@
+// Keys held by several sources at once: down at the first press, up at the last release.
 #include "pc/entradas/teclas_unidas.h"
 
 namespace pc {
@@ -8,12 +9,13 @@ int clave(const tecla_pc& t) { return t.extendida * 128 + t.codigo; }
 
 }  // namespace
 
-void teclas_unidas::pulsa(uint32_t fuente, const tecla_pc& t, std::vector<tecla_host>& salida) {
+void teclas_unidas::pulsa(uint32_t fuente, const tecla_pc& t,
+                          std::vector<tecla_anfitrion>& salida) {
     if (!fuentes_.emplace(fuente, &t).second) return;
     if (cuenta_[clave(t)]++ == 0) salida.push_back({t.codigo, t.extendida, true});
 }
 
-void teclas_unidas::suelta(uint32_t fuente, std::vector<tecla_host>& salida) {
+void teclas_unidas::suelta(uint32_t fuente, std::vector<tecla_anfitrion>& salida) {
     auto f = fuentes_.find(fuente);
     if (f == fuentes_.end()) return;
     const tecla_pc& t = *f->second;
@@ -24,7 +26,7 @@ void teclas_unidas::suelta(uint32_t fuente, std::vector<tecla_host>& salida) {
     salida.push_back({t.codigo, t.extendida, false});
 }
 
-void teclas_unidas::suelta_todas(std::vector<tecla_host>& salida,
+void teclas_unidas::suelta_todas(std::vector<tecla_anfitrion>& salida,
                                  const std::function<bool(uint32_t)>& cual) {
     std::vector<uint32_t> sueltas;
     for (const auto& [fuente, t] : fuentes_)

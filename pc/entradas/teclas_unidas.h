@@ -18,10 +18,10 @@ class teclas_unidas {
     // Source `fuente` (a host key, a gamepad's button) presses PC key `t`, or lets go of what
     // it held; what reaches the machine, if anything, is added to `salida`. A source that
     // presses again while it holds, or lets go of nothing, changes nothing.
-    void pulsa(uint32_t fuente, const tecla_pc& t, std::vector<tecla_host>& salida);
-    void suelta(uint32_t fuente, std::vector<tecla_host>& salida);
+    void pulsa(uint32_t fuente, const tecla_pc& t, std::vector<tecla_anfitrion>& salida);
+    void suelta(uint32_t fuente, std::vector<tecla_anfitrion>& salida);
     // Lets go of every source that `cual` picks (a gamepad unplugged): all, without one.
-    void suelta_todas(std::vector<tecla_host>& salida,
+    void suelta_todas(std::vector<tecla_anfitrion>& salida,
                       const std::function<bool(uint32_t)>& cual = nullptr);
     bool sostiene(uint32_t fuente) const { return fuentes_.count(fuente) != 0; }
 

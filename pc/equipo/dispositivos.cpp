@@ -27,8 +27,8 @@ constexpr uint16_t dir_int16 = 0xE82E;
 
 }  // namespace
 
-void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* host) {
-    prepara_maquina(ajustes, host);
+void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* el_anfitrion) {
+    prepara_maquina(ajustes, el_anfitrion);
     pon_vector(0x09, registra_servicio(seg_bios, dir_int09, bios_int09));
     pon_vector(0x16, registra_servicio(seg_bios, dir_int16, bios_int16));
     estado_pic& pic = monta<estado_pic>();
@@ -42,7 +42,7 @@ void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* host) {
     monta<entradas_equipo>(teclado, monta<estado_raton>(vga));
     monta<sistema_dos>();
     la_maquina().proximo = 0;  // refresh 0 comes with the first call
-    if (host) registra_sumidero(host);
+    if (el_anfitrion) registra_sumidero(el_anfitrion);
 }
 
 }  // namespace pc

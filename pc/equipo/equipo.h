@@ -9,6 +9,6 @@ namespace pc {
 
 // Builds a fresh machine (memory, BIOS, devices) in text mode 3 at time 0. The host, when
 // there is one, is the first sink.
-void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* host);
+void arranca_maquina(const ajustes_maquina& ajustes, anfitrion* el_anfitrion);
 
 }  // namespace pc

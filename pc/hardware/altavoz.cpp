@@ -160,7 +160,7 @@ void avanza_chip(sintesis_altavoz& s, const std::vector<cambio_altavoz>& cambios
                  int64_t hasta) {
     while (s.contando && s.frontera < hasta) {
         // Whole periods of one count, drawn at their mean: a jump.
-        if (s.media && !s.salida && s.registro == s.cuenta) {
+        if (s.media && !s.salida && s.recarga == s.cuenta) {
             int64_t periodos = (hasta - s.frontera) / s.cuenta;
             if (periodos > 0) {
                 s.frontera += periodos * s.cuenta;
@@ -169,7 +169,7 @@ void avanza_chip(sintesis_altavoz& s, const std::vector<cambio_altavoz>& cambios
         }
         int64_t borde = s.frontera;
         s.salida = !s.salida;
-        s.cuenta = s.registro;
+        s.cuenta = s.recarga;
         s.frontera = borde + (s.salida ? mitad_alta(s.cuenta) : mitad_baja(s.cuenta));
         if (!s.media) s.media = empieza_media(s, cambios, siguiente, borde);
         pon_escalon(s, borde, s.media ? nivel_medio(s) : nivel_chip(s));
@@ -181,7 +181,7 @@ void arranca(sintesis_altavoz& s, int64_t tick) {
     if (!s.cuadrada) return;
     s.contando = true;
     s.salida = true;
-    s.cuenta = s.registro;
+    s.cuenta = s.recarga;
     s.frontera = tick + 1 + mitad_alta(s.cuenta);
 }
 
@@ -189,7 +189,7 @@ void aplica(sintesis_altavoz& s, const cambio_altavoz& c, int64_t tick) {
     if (termina_media(s, c)) s.media = false;
     switch (c.tipo) {
         case cambio_altavoz::cuenta:
-            s.registro = c.valor;
+            s.recarga = c.valor;
             if (s.cargada) return;  // the half-cycle under way ends with the old count
             s.cargada = true;
             if (s.puerta) arranca(s, tick);
@@ -255,7 +255,7 @@ const std::vector<int16_t>& sintetiza(estado_altavoz& a, int64_t momento, bool a
 }
 
 void anota(estado_altavoz& a, maquina& m, uint16_t puerto, uint8_t valor, bool escritura) {
-    if (m.conf.registra_altavoz) a.registro.push_back({m.ahora, puerto, valor, escritura});
+    if (m.conf.anota_altavoz) a.accesos.push_back({m.ahora, puerto, valor, escritura});
 }
 
 }  // namespace

@@ -31,10 +31,10 @@ struct acceso_altavoz {
 // The chip as the synthesis follows it, in timer ticks, and the band-limited steps still
 // being summed into samples.
 struct sintesis_altavoz {
-    uint32_t registro = 0x533;  // the count register (the BIOS's beep leaves 896 Hz)
-    uint32_t cuenta = 0x533;    // the count of the half-cycle under way
-    bool cuadrada = true;       // mode 3, the square wave; other modes keep OUT high
-    bool cargada = true;        // a count was written since the last mode
+    uint32_t recarga = 0x533;  // the count register (the BIOS's beep leaves 896 Hz)
+    uint32_t cuenta = 0x533;   // the count of the half-cycle under way
+    bool cuadrada = true;      // mode 3, the square wave; other modes keep OUT high
+    bool cargada = true;       // a count was written since the last mode
     bool contando = false;
     bool salida = true;  // OUT
     bool puerta = false, altavoz = false;
@@ -64,10 +64,10 @@ struct estado_altavoz final : dispositivo, fuente_sonido {
     uint8_t acceso = 3;       // 1 low byte, 2 high byte, 3 low then high
     bool falta_alto = false;  // a low byte is in; the high one comes next
     uint8_t bajo = 0;
-    uint32_t divisor = 0x533;              // the last whole count written
-    uint8_t bits = 0;                      // bits 0-1 of port 0x61
-    std::vector<cambio_altavoz> cambios;   // not yet synthesised
-    std::vector<acceso_altavoz> registro;  // with conf.registra_altavoz
+    uint32_t divisor = 0x533;             // the last whole count written
+    uint8_t bits = 0;                     // bits 0-1 of port 0x61
+    std::vector<cambio_altavoz> cambios;  // not yet synthesised
+    std::vector<acceso_altavoz> accesos;  // with conf.registra_altavoz
     sintesis_altavoz sintesis;
 };
 

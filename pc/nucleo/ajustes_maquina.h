@@ -10,7 +10,7 @@ namespace pc {
 struct ajustes_maquina {
     bool raton = true;               // a mouse driver is installed
     int64_t max_refrescos = -1;      // stop after this many refreshes; -1: never
-    bool registra_altavoz = false;   // keep the accesses to the speaker's ports
+    bool anota_altavoz = false;      // keep the accesses to the speaker's ports
     uint32_t convencional_kb = 560;  // far heap: what DOS usually leaves free
     uint32_t xms_kb = 16384;
     uint32_t xms_handles = 32;

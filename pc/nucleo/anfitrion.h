@@ -62,13 +62,13 @@ class sumidero {
         return true;
     }
     // The run is over (however it ended): a file is finished and takes its name.
-    virtual bool termina() { return true; }
+    virtual bool completa() { return true; }
     // What went wrong, naming the file, after a false from any of the above.
     virtual std::string error() const { return ""; }
 };
 
 // A key as the host reports it, already in the keyboard's own terms (scan code set 1).
-struct tecla_host {
+struct tecla_anfitrion {
     uint8_t codigo;
     bool extendida;
     bool pulsada;
@@ -94,7 +94,7 @@ class anfitrion : public sumidero, public fuente_entradas {
     void entrega_tras_espera(int64_t k, receptor_entradas& r) final;
     // Keys that reached the host since the last refresh. Returns false when the user closed
     // the window: the program then ends at once.
-    virtual bool recoge_eventos(std::vector<tecla_host>& teclas) = 0;
+    virtual bool recoge_eventos(std::vector<tecla_anfitrion>& teclas) = 0;
     // Where the host's mouse is over the picture (0 to 1 across and down) and its buttons
     // (bit 0 left, 1 right, 2 middle); false when the host has no mouse to tell of.
     virtual bool lee_raton(double& x, double& y, uint8_t& botones) {

@@ -62,9 +62,9 @@ void anfitrion::entrega(int64_t, receptor_entradas& r) {
 
 // The host's keys, polled once the wait for the refresh's time is over.
 void anfitrion::entrega_tras_espera(int64_t, receptor_entradas& r) {
-    std::vector<tecla_host> teclas;
+    std::vector<tecla_anfitrion> teclas;
     if (!recoge_eventos(teclas)) throw fin_programa{0};
-    for (const tecla_host& t : teclas)
+    for (const tecla_anfitrion& t : teclas)
         r.recibe({.tipo = evento_entrada::tecla,
                   .codigo = t.codigo,
                   .extendida = t.extendida,

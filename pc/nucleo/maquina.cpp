@@ -107,11 +107,11 @@ uint32_t registra_servicio(uint16_t segmento, uint16_t desplazamiento, servicio 
     return dir;
 }
 
-void prepara_maquina(const ajustes_maquina& conf, anfitrion* host) {
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* el_anfitrion) {
     actual = std::make_unique<maquina>();
     maquina& m = *actual;
     m.conf = conf;
-    m.host = host;
+    m.el_anfitrion = el_anfitrion;
     m.memoria.assign(mapa::fin_a20, 0);  // the A20 line is on, as under an XMS driver
     m.lejano.fin = mapa::video;
     m.lejano.inicio = std::max(inicio_lejano_minimo, m.lejano.fin - conf.convencional_kb * 1024);

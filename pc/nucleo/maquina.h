@@ -72,7 +72,7 @@ constexpr uint32_t inicio_lejano_minimo = 0x14000;  // just past the data segmen
 
 struct maquina {
     ajustes_maquina conf;
-    anfitrion* host = nullptr;
+    anfitrion* el_anfitrion = nullptr;
 
     std::vector<uint8_t> memoria;        // 1 MB real-mode address space
     monton lejano;                       // the far heap: conventional memory up to A000:0000
@@ -128,7 +128,7 @@ bool hay_maquina();
 
 // A fresh machine at time 0: its memory, the program's statics, every vector at an IRET and
 // the BIOS data area's equipment; no device yet.
-void prepara_maquina(const ajustes_maquina& conf, anfitrion* host);
+void prepara_maquina(const ajustes_maquina& conf, anfitrion* el_anfitrion);
 void detiene_maquina();
 // Adds an output that takes the pictures and the sound from now on.
 void registra_sumidero(sumidero* s);
@@ -170,6 +170,6 @@ bool reparte_sonido(const std::vector<int16_t>& muestras);
 // and was last given another picture. False when a sink failed.
 bool reparte_ultimo_cuadro();
 // The run is over: each sink finishes its output. False when one could not.
-bool termina_sumideros();
+bool completa_sumideros();
 
 }  // namespace pc

@@ -18,7 +18,7 @@ void refresca() {
     if (!reparte_cuadro(k)) throw fin_programa{1};
     m.refresco = k + 1;
     if (!reparte_sonido(m.altavoz->sintetiza(m.ahora))) throw fin_programa{1};
-    if (m.host) m.host->sincroniza(m.ahora);
+    if (m.el_anfitrion) m.el_anfitrion->sincroniza(m.ahora);
     entrega_entradas_tras_espera(k);
 }
 

@@ -66,11 +66,11 @@ bool reparte_sonido(const std::vector<int16_t>& muestras) {
     return bien;
 }
 
-bool termina_sumideros() {
+bool completa_sumideros() {
     maquina& m = la_maquina();
     bool bien = true;
     for (auto& r : m.sumideros)
-        if (r.s && !r.s->termina()) bien = falla(m, r);
+        if (r.s && !r.s->completa()) bien = falla(m, r);
     m.sumideros.clear();
     return bien;
 }

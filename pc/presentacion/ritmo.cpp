@@ -58,18 +58,18 @@ imagen_vsync ritmo::decide(int64_t vsync_ns, int64_t disponible) {
     const double d = double(base_ns_ - ancla_ns_);
     if (variable_) {  // the display waits for the picture: the newest there is
         const int64_t k = std::max(disponible, ultimo_);
-        return termina({k, k, 0, 0}, vsync_ns);
+        return completa({k, k, 0, 0}, vsync_ns);
     }
     if (vsyncs_ < vsyncs_inicio) {
         // Learning the display: the newest refresh ended by the vsync as measured, no more
         // steps past the last than the rough period allows (a millisecond's error would
         // otherwise leave one out on a display a little faster than the machine).
-        if (modo_ == modo_ritmo::mezcla) return termina(mezclada(t + d, disponible), vsync_ns);
+        if (modo_ == modo_ritmo::mezcla) return completa(mezclada(t + d, disponible), vsync_ns);
         int64_t k = ancla_ + int64_t(std::floor((t + d) / periodo_maquina));
         const double pasos = std::max(1.0, std::ceil(periodo_ / periodo_maquina - holgura_inicio));
         if (ultimo_ >= 0) k = std::min(k, ultimo_ + int64_t(pasos));
         k = std::min(std::max(k, ultimo_), disponible);
-        return termina({k, k, 0, 0}, vsync_ns);
+        return completa({k, k, 0, 0}, vsync_ns);
     }
     const double tv = suave_ + d;
     if (vsyncs_ == vsyncs_inicio) elige_desfase(tv, true);
@@ -84,8 +84,8 @@ imagen_vsync ritmo::decide(int64_t vsync_ns, int64_t disponible) {
         desfase_ = std::max(objetivo_, desfase_ - paso);
     }
     if (modo_ == modo_ritmo::mezcla && multiplo_ == 0)
-        return termina(mezclada(tv, disponible), vsync_ns);
-    return termina(exacta(tv, disponible), vsync_ns);
+        return completa(mezclada(tv, disponible), vsync_ns);
+    return completa(exacta(tv, disponible), vsync_ns);
 }
 
 // The smoothed time and period, with the least-squares gains of a straight line through the
@@ -190,7 +190,7 @@ imagen_vsync ritmo::mezclada(double tv, int64_t disponible) {
     return r;
 }
 
-imagen_vsync ritmo::termina(imagen_vsync r, int64_t vsync_ns) {
+imagen_vsync ritmo::completa(imagen_vsync r, int64_t vsync_ns) {
     if (r.segundo < 0) return {};
     ultimo_ = std::max(ultimo_, r.segundo);
     r.retraso_ns = double(vsync_ns - ancla_ns_) - double(r.segundo - ancla_) * periodo_maquina;

@@ -53,7 +53,7 @@ class ritmo {
     void elige_desfase(double tv, bool continua);
     imagen_vsync exacta(double tv, int64_t disponible);
     imagen_vsync mezclada(double tv, int64_t disponible);
-    imagen_vsync termina(imagen_vsync r, int64_t vsync_ns);
+    imagen_vsync completa(imagen_vsync r, int64_t vsync_ns);
 
     modo_ritmo modo_;
     bool variable_;

@@ -1,3 +1,4 @@
+// --capture: each refresh as an indexed PNG, encoded on the pool of threads.
 #include "pc/salidas/captura.h"
 
 #include <libdeflate.h>
@@ -69,7 +70,7 @@ class captura final : public sumidero {
         return true;
     }
 
-    bool termina() override {
+    bool completa() override {
         taller_.espera();
         return !fallo();
     }

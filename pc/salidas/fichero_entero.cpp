@@ -9,7 +9,7 @@ bool escribe_fichero(const std::string& ruta, std::string_view bytes, std::strin
     fichero_salida f;
     if (!f.abre(ruta, error)) return false;
     if (!f.escribe(bytes.data(), bytes.size())) return error = f.fallo(), false;
-    return f.termina(error);
+    return f.completa(error);
 }
 
 }  // namespace pc

@@ -123,7 +123,7 @@ std::string fichero_salida::fallo() const {
     return motivo(nombre_, errno_ ? errno_ : EIO);
 }
 
-bool fichero_salida::termina(std::string& error) {
+bool fichero_salida::completa(std::string& error) {
     if (!f_) return error = nombre_ + ": cannot write: it is not open", false;
     if (!errno_ && (fflush(f_) != 0 || ferror(f_))) errno_ = errno ? errno : EIO;
     if (fclose(f_) != 0 && !errno_) errno_ = errno;
@@ -158,7 +158,7 @@ bool escribe_fichero(const std::string& ruta, const void* datos, size_t n, std::
     fichero_salida f;
     if (!f.abre(ruta, error, reemplaza)) return false;
     if (!f.escribe(datos, n)) return error = f.fallo(), false;
-    return f.termina(error);
+    return f.completa(error);
 }
 
 void fichero_salida::descarta() {

@@ -1,3 +1,4 @@
+// The GIF format's blocks and its LZW coding, for the recordings.
 #include "pc/salidas/gif.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ class bits_lzw {
             n_ -= 32;
         }
     }
-    uint8_t* termina() {
+    uint8_t* completa() {
         for (; n_ > 0; n_ -= 8, acumulado_ >>= 8) *o_++ = uint8_t(acumulado_);
         return o_;
     }
@@ -105,7 +106,7 @@ uint8_t* codifica_lzw(const uint8_t* p, size_t n, int bits_min, diccionario& d, 
     emite(actual);
     emite(fin);
     d.vacia();
-    return bits.termina();
+    return bits.completa();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ class grabacion final : public sumidero_fichero {
     }
 
     // A recording with no frame is no GIF: nothing is written.
-    bool termina() override {
+    bool completa() override {
         if (!hay_pendiente_) {
             descarta();
             fprintf(stderr, "%s--record: no refresh was recorded; %s not written\n",

@@ -1,3 +1,4 @@
+// --record-keys: what reached the machine, written as a key script that replays it.
 #include "pc/salidas/registro_teclas.h"
 
 #include "pc/entradas/teclas.h"

@@ -24,7 +24,7 @@ class registro_teclas final : public sumidero_fichero, public oyente_entradas {
     void anota(const evento_entrada& e) override;
     // How the run ended, as the last comment: where, with what status, and by whom.
     void anota_fin(int64_t refresco, int estado, bool del_programa);
-    bool termina() override { return cierra(); }
+    bool completa() override { return cierra(); }
 
   private:
     void escribe_linea(const std::string& linea);

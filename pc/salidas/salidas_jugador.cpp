@@ -1,3 +1,4 @@
+// The hotkeys' screenshot, GIF and WAV, each under a name of its own in one folder.
 #include "pc/salidas/salidas_jugador.h"
 
 #include <sys/stat.h>
@@ -56,13 +57,13 @@ class salidas_jugador::grabacion_jugador final : public sumidero {
         return true;
     }
     // The machine's end of the run finishes nothing: the window does, and says so.
-    bool termina() override { return true; }
+    bool completa() override { return true; }
     std::string error() const override { return s_->error(); }
 
     // Taken off the machine, and finished.
     bool acaba() {
         retira_sumidero(this);
-        return s_->termina();
+        return s_->completa();
     }
     bool fallida() const { return fallida_; }
     const std::string& ruta() const { return ruta_; }
@@ -124,7 +125,7 @@ std::string salidas_jugador::foto(const cuadro& c) {
 }
 
 std::string salidas_jugador::alterna_gif(int64_t refresco) {
-    if (gif_) return termina(gif_, "GIF recording");
+    if (gif_) return completa(gif_, "GIF recording");
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no GIF recording: " + error;
     std::string ruta = nombre_libre(".gif", 0);
@@ -137,7 +138,7 @@ std::string salidas_jugador::alterna_gif(int64_t refresco) {
 }
 
 std::string salidas_jugador::alterna_wav() {
-    if (wav_) return termina(wav_, "WAV recording");
+    if (wav_) return completa(wav_, "WAV recording");
     std::string error;
     if (!crea_carpeta(carpeta_, error)) return "no WAV recording: " + error;
     std::string ruta = nombre_libre(".wav", 0);
@@ -149,7 +150,7 @@ std::string salidas_jugador::alterna_wav() {
     return "WAV recording into " + ruta;
 }
 
-std::string salidas_jugador::termina(std::unique_ptr<grabacion_jugador>& g, const char* que) {
+std::string salidas_jugador::completa(std::unique_ptr<grabacion_jugador>& g, const char* que) {
     bool bien = g->acaba();
     std::string r = !bien               ? std::string(que) + " failed: " + g->error()
                     : existe(g->ruta()) ? std::string(que) + " written: " + g->ruta()
@@ -171,12 +172,12 @@ std::string salidas_jugador::revisa() {
     return r;
 }
 
-std::string salidas_jugador::termina() {
+std::string salidas_jugador::completa() {
     std::string r = revisa();
     for (auto [g, que] : {std::pair{&gif_, "GIF recording"}, std::pair{&wav_, "WAV recording"}}) {
         if (!*g) continue;
         if (!r.empty()) r += '\n';
-        r += termina(*g, que);
+        r += completa(*g, que);
     }
     return r;
 }

@@ -33,14 +33,14 @@ class salidas_jugador {
     // sink's own error (empty while all is well).
     std::string revisa();
     // Finishes the recordings under way; the lines of what was written.
-    std::string termina();
+    std::string completa();
 
     // A recording under way, as the machine sees it: a failure stops it, not the run.
     class grabacion_jugador;
 
   private:
     std::string nombre_libre(const char* extension, int intento) const;
-    std::string termina(std::unique_ptr<grabacion_jugador>& g, const char* que);
+    std::string completa(std::unique_ptr<grabacion_jugador>& g, const char* que);
     std::string carpeta_, programa_, ultimo_;
     bool cuatro_tercios_;
     std::unique_ptr<grabacion_jugador> gif_, wav_;

@@ -16,7 +16,7 @@ bool sumidero_fichero::falla(const std::string& motivo) {
 bool sumidero_fichero::cierra() {
     if (!f_.fallo().empty()) return falla();
     std::string error;
-    return f_.termina(error) || falla(error);
+    return f_.completa(error) || falla(error);
 }
 
 }  // namespace pc

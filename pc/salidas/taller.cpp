@@ -1,3 +1,4 @@
+// The outputs' pool of threads: jobs in order, a bounded queue, and a wait for all.
 #include "pc/salidas/taller.h"
 
 #include <algorithm>

@@ -42,7 +42,7 @@ class wav final : public sumidero_fichero {
         return escribe(datos_.data(), datos_.size());
     }
 
-    bool termina() override { return escribe_cabecera() && cierra(); }
+    bool completa() override { return escribe_cabecera() && cierra(); }
 
   private:
     bool escribe_cabecera() {

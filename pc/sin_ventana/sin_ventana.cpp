@@ -1,3 +1,4 @@
+// The headless backend: it takes the pictures and the sound and waits for nothing.
 #include "pc/sin_ventana/sin_ventana.h"
 
 namespace pc {
@@ -9,7 +10,7 @@ namespace {
 // fast as the host can.
 class sin_ventana final : public anfitrion {
   public:
-    bool recoge_eventos(std::vector<tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<tecla_anfitrion>&) override { return true; }
     void sincroniza(int64_t) override {}
 };
 

@@ -1,3 +1,4 @@
+// The window's sharp scaling: the 4:3 box, each axis's weights, and the rows scaled.
 #include "pc/ventana/escalado.h"
 
 #include <algorithm>

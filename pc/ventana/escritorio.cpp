@@ -1,3 +1,4 @@
+// The desktop as SDL and X11 tell it: its usable size and whether a window manager runs.
 #include "pc/ventana/escritorio.h"
 
 #include <SDL_syswm.h>

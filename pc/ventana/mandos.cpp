@@ -1,3 +1,4 @@
+// Gamepads through SDL's game controllers, each input a source of a PC key.
 #include "pc/ventana/mandos.h"
 
 namespace pc {
@@ -20,7 +21,7 @@ mandos::~mandos() {
 }
 
 void mandos::entrada(SDL_JoystickID pad, size_t boton, bool abajo, teclas_unidas& unidas,
-                     bool pulsa, std::vector<tecla_host>& salida) {
+                     bool pulsa, std::vector<tecla_anfitrion>& salida) {
     if (boton >= n_botones_mando) return;
     if (!abajo)
         unidas.suelta(fuente(pad, boton), salida);
@@ -29,7 +30,7 @@ void mandos::entrada(SDL_JoystickID pad, size_t boton, bool abajo, teclas_unidas
 }
 
 bool mandos::atiende(const SDL_Event& e, teclas_unidas& unidas, bool pulsa,
-                     std::vector<tecla_host>& salida) {
+                     std::vector<tecla_anfitrion>& salida) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* g = SDL_GameControllerOpen(e.cdevice.which)) {

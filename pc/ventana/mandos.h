@@ -24,11 +24,11 @@ class mandos {
     // `unidas`; with `pulsa` false, presses are dropped (the machine is paused). An unplugged
     // pad lets go of all it held. Returns whether a button went down.
     bool atiende(const SDL_Event& e, teclas_unidas& unidas, bool pulsa,
-                 std::vector<tecla_host>& salida);
+                 std::vector<tecla_anfitrion>& salida);
 
   private:
     void entrada(SDL_JoystickID pad, size_t boton, bool abajo, teclas_unidas& unidas, bool pulsa,
-                 std::vector<tecla_host>& salida);
+                 std::vector<tecla_anfitrion>& salida);
     mapa_mando mapa_;
     std::map<SDL_JoystickID, SDL_GameController*> abiertos_;
 };

@@ -50,7 +50,7 @@ bool responde_a_tiempo() {
 }
 
 // The line and the outputs' end once; a loss met again on the way only exits.
-[[noreturn]] void termina_sin_pantalla() {
+[[noreturn]] void completa_sin_pantalla() {
     static bool terminando = false;
     if (!terminando) {
         terminando = true;
@@ -64,7 +64,7 @@ bool responde_a_tiempo() {
 
 // Xlib's own handler exits at once, leaving the outputs unfinished; this one never returns
 // either, but finishes them first.
-int al_perder_x(Display*) { termina_sin_pantalla(); }
+int al_perder_x(Display*) { completa_sin_pantalla(); }
 
 void vigila_x() {
     void* x = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);  // the one SDL loaded
@@ -133,7 +133,7 @@ void comprueba_pantalla(SDL_Window* ventana) {
     auto error = reinterpret_cast<int (*)(wl_display*)>(dlsym(wl, "wl_display_get_error"));
     bool perdida = error && error(info.info.wl.display) != 0;
     dlclose(wl);
-    if (perdida) termina_sin_pantalla();
+    if (perdida) completa_sin_pantalla();
 }
 
 }  // namespace pc

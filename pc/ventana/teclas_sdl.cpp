@@ -1,3 +1,4 @@
+// SDL's scancodes as the PC keyboard's keys, by the key's place.
 #include "pc/ventana/teclas_sdl.h"
 
 #include <stdexcept>

@@ -114,8 +114,8 @@ void ventana_sdl::pon_titulo() {
     titulo_puesto_ = t;
 }
 
-bool ventana_sdl::termina() {
-    avisa(salidas_.termina());
+bool ventana_sdl::completa() {
+    avisa(salidas_.completa());
     return true;
 }
 

@@ -9,7 +9,7 @@
 
 namespace pc {
 
-bool ventana_sdl::recoge_eventos(std::vector<tecla_host>& teclas) {
+bool ventana_sdl::recoge_eventos(std::vector<tecla_anfitrion>& teclas) {
     avisa(salidas_.revisa());
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -44,7 +44,7 @@ void ventana_sdl::espera_al_final(const std::string& aviso) {
     pon_titulo();
     aviso_ = dibuja_aviso(ultimo_.ancho, ultimo_.alto, aviso);
     if (!aviso_.vacia()) dibuja();
-    std::vector<tecla_host> ninguna;
+    std::vector<tecla_anfitrion> ninguna;
     SDL_Event e;
     while (!senal_recibida()) {
         if (!SDL_WaitEventTimeout(&e, 100)) continue;
@@ -69,7 +69,7 @@ void ventana_sdl::espera_al_final(const std::string& aviso) {
     }
 }
 
-bool ventana_sdl::atiende(const SDL_Event& e, std::vector<tecla_host>& teclas) {
+bool ventana_sdl::atiende(const SDL_Event& e, std::vector<tecla_anfitrion>& teclas) {
     switch (e.type) {
         case SDL_QUIT: comprueba_pantalla(ventana_); return false;
         case SDL_WINDOWEVENT:

@@ -41,7 +41,7 @@ class ventana_sdl final : public anfitrion {
 
     // Paused, the machine waits here: its clock stands still and the host's CPU is idle until
     // an event comes.
-    bool recoge_eventos(std::vector<tecla_host>& teclas) override;
+    bool recoge_eventos(std::vector<tecla_anfitrion>& teclas) override;
 
     // The window's mouse over the picture, as a fraction of it, from where the last picture
     // went in the window.
@@ -72,7 +72,7 @@ class ventana_sdl final : public anfitrion {
     // where the machine is.
     void sincroniza(int64_t virtual_ns) override;
 
-    bool termina() override;
+    bool completa() override;
 
     // The program's message stays on screen until a key, a click, a gamepad's button or the
     // window's closing.
@@ -86,7 +86,7 @@ class ventana_sdl final : public anfitrion {
     }
 
     // One host event; false when the user closed the window.
-    bool atiende(const SDL_Event& e, std::vector<tecla_host>& teclas);
+    bool atiende(const SDL_Event& e, std::vector<tecla_anfitrion>& teclas);
 
     // The PC key that a host key gives, through the key map.
     const tecla_pc* tecla_mapeada(SDL_Scancode s) const;

@@ -1,3 +1,4 @@
+// The page's backend: pictures to the drawing worker, the page's input, the browser's clock.
 #include "pc/web/web.h"
 
 #include <emscripten.h>
@@ -33,7 +34,7 @@ namespace {
 class pagina final : public anfitrion {
   public:
     // Keys come packed: the scan code, 0x100 when extended, 0x200 when pressed.
-    bool recoge_eventos(std::vector<tecla_host>& teclas) override {
+    bool recoge_eventos(std::vector<tecla_anfitrion>& teclas) override {
         int eventos[64];
         int n;
         do {

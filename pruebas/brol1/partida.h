@@ -72,10 +72,10 @@ class Partida : public ::testing::Test {
             todas.push_back({2, "enter", true, true});
             todas.push_back({4, "enter", false, true});
         }
-        anfitrion_partida host(*this, todas, tras_nivel, al_refrescar);
+        anfitrion_partida el_anfitrion(*this, todas, tras_nivel, al_refrescar);
         conf.eco = false;
-        pc::arranca_maquina(conf, &host);
-        pc::registra_fuente(&host);
+        pc::arranca_maquina(conf, &el_anfitrion);
+        pc::registra_fuente(&el_anfitrion);
         vector_9_bios = vector_9();
         int estado = 0;
         try {
@@ -105,7 +105,7 @@ class Partida : public ::testing::Test {
               tras_nivel_(tras_nivel),
               al_refrescar_(std::move(al_refrescar)) {}
 
-        bool recoge_eventos(std::vector<pc::tecla_host>& eventos) override {
+        bool recoge_eventos(std::vector<pc::tecla_anfitrion>& eventos) override {
             pc::maquina& m = pc::la_maquina();
             int64_t k = m.refresco;
             if (p_.inicio_nivel < 0 && vector_9() != p_.vector_9_bios) {

@@ -63,13 +63,13 @@ TEST_F(Teclado, VariasALaVezYCadaUnaSeSueltaSola) {
 
 TEST_F(Teclado, ElManejadorReconoceYTerminaLaInterrupcion) {
     pc::configuracion conf;
-    conf.registra_altavoz = true;  // the writes to port 0x61, in order
+    conf.anota_altavoz = true;  // the writes to port 0x61, in order
     arranca(conf);
     instala_teclado();
     pc::puerto_b().valor = 0x03;  // speaker bits on
     tecla(0x01, true, false);
     std::vector<uint8_t> escritas;
-    for (const pc::acceso_altavoz& a : pc::altavoz().registro)
+    for (const pc::acceso_altavoz& a : pc::altavoz().accesos)
         if (a.escritura && a.puerto == 0x61) escritas.push_back(a.valor);
     EXPECT_EQ(escritas, (std::vector<uint8_t>{0x80, 0x00})) << "the acknowledge, as whole bytes";
     EXPECT_EQ(pc::puerto_b().valor, 0x00);

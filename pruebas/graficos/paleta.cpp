@@ -16,7 +16,7 @@ namespace {
 // Records the DAC at every refresh, through a host that sees each picture.
 class anfitrion_que_cuenta : public pc::anfitrion {
   public:
-    bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>&) override { return true; }
     void sincroniza(int64_t) override {
         std::vector<uint8_t> dac(768);
         std::memcpy(dac.data(), pc::vga().dac, 768);
@@ -27,12 +27,12 @@ class anfitrion_que_cuenta : public pc::anfitrion {
 
 class Paleta : public MaquinaPrueba {
   protected:
-    anfitrion_que_cuenta host;
+    anfitrion_que_cuenta el_anfitrion;
 
     void SetUp() override {
         pc::configuracion conf;
         conf.eco = false;
-        pc::arranca_maquina(conf, &host);
+        pc::arranca_maquina(conf, &el_anfitrion);
         modgraf(19);
     }
     std::vector<uint8_t> dac() const {
@@ -49,12 +49,12 @@ class Paleta : public MaquinaPrueba {
     }
     // The distinct palettes seen at the refreshes that `f` spans, and how many refreshes.
     std::vector<std::vector<uint8_t>> pasos(const std::function<void()>& f) {
-        size_t desde = host.por_refresco.size();
+        size_t desde = el_anfitrion.por_refresco.size();
         f();
         std::vector<std::vector<uint8_t>> vistos;
-        for (size_t i = desde; i < host.por_refresco.size(); ++i)
-            if (vistos.empty() || vistos.back() != host.por_refresco[i])
-                vistos.push_back(host.por_refresco[i]);
+        for (size_t i = desde; i < el_anfitrion.por_refresco.size(); ++i)
+            if (vistos.empty() || vistos.back() != el_anfitrion.por_refresco[i])
+                vistos.push_back(el_anfitrion.por_refresco[i]);
         return vistos;
     }
 };
@@ -98,12 +98,12 @@ TEST_F(Paleta, CadaPasoDeUnFundidoCaeEnUnRefresco) {
     pon_dac(std::vector<uint8_t>(768, 63));
     espera_retrazo();
     int64_t inicio = m().refresco;
-    size_t desde = host.por_refresco.size();
+    size_t desde = el_anfitrion.por_refresco.size();
     fundido();
     EXPECT_EQ(m().refresco - inicio, 64) << "64 steps, one a retrace";
     // Each refresh shows one more step: 62, 61, ... 0.
     for (int paso = 1; paso < 64; ++paso)
-        ASSERT_EQ(host.por_refresco[desde + size_t(paso)][0], 63 - paso) << paso;
+        ASSERT_EQ(el_anfitrion.por_refresco[desde + size_t(paso)][0], 63 - paso) << paso;
 }
 
 TEST_F(Paleta, FundidoEntradaNoBajaLoQueEstaPorEncima) {
@@ -155,11 +155,11 @@ TEST_F(Paleta, Efecto1DestellaYBajaALaPaleta) {
 #else
     pon_dac(objetivo);  // brol2 aims at the colours that were showing
 #endif
-    size_t desde = host.por_refresco.size();
+    size_t desde = el_anfitrion.por_refresco.size();
     efecto1();
     EXPECT_EQ(dac(), objetivo);
 #ifdef GRAFICOS_BROL1
-    EXPECT_EQ(host.por_refresco.at(desde), std::vector<uint8_t>(768, 63)) << "white first";
+    EXPECT_EQ(el_anfitrion.por_refresco.at(desde), std::vector<uint8_t>(768, 63)) << "white first";
     // With an all-zero table it flashes white and ends black.
     std::memset(paleta_antigua, 0, 768);
     efecto1();

@@ -18,7 +18,7 @@ class Sonido : public MaquinaPrueba {
 
     void arranca_registrando() {
         pc::configuracion conf;
-        conf.registra_altavoz = true;
+        conf.anota_altavoz = true;
         arranca(conf);
     }
 };
@@ -79,7 +79,7 @@ TEST_F(Sonido, LlamadasYFrecuenciasDeCadaEfecto) {
         size_t lecturas = 0;
         bool bajo = true;
         uint8_t byte_bajo = 0;
-        for (const pc::acceso_altavoz& a : pc::altavoz().registro) {
+        for (const pc::acceso_altavoz& a : pc::altavoz().accesos) {
             if (a.puerto == 0x42) {
                 if (!bajo) cargados.push_back(byte_bajo | uint32_t(a.valor) << 8);
                 byte_bajo = a.valor;
@@ -109,7 +109,7 @@ TEST_F(Sonido, LlamadasYFrecuenciasDeCadaEfecto) {
 
         // Time goes only on the ports (and sonido3's delay): 3 accesses a call, 2 more for the
         // first, 2 for nosound.
-        const pc::acceso_altavoz& primero = pc::altavoz().registro.front();
+        const pc::acceso_altavoz& primero = pc::altavoz().accesos.front();
         EXPECT_EQ(primero.momento - inicio, c.espera_ns + pc::coste_puerto);
         EXPECT_EQ(fin - inicio, c.espera_ns + int64_t(3 * c.llamadas + 4) * pc::coste_puerto);
     }

@@ -36,7 +36,7 @@ const acceso escribe(uint16_t puerto, uint8_t v) { return {puerto, v, true}; }
 class oido final : public pc::anfitrion {
   public:
     std::vector<int16_t> muestras;
-    bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>&) override { return true; }
     void sincroniza(int64_t) override {}
     bool quiere_sonido() const override { return true; }
     bool toma_sonido(const int16_t* m, size_t n) override {
@@ -49,13 +49,13 @@ class Altavoz : public MaquinaPrueba {
   protected:
     void SetUp() override {
         pc::configuracion conf;
-        conf.registra_altavoz = true;
+        conf.anota_altavoz = true;
         arranca(conf);
     }
 
     std::vector<acceso> accesos() const {
         std::vector<acceso> a;
-        for (const pc::acceso_altavoz& r : pc::altavoz().registro)
+        for (const pc::acceso_altavoz& r : pc::altavoz().accesos)
             a.push_back({r.puerto, r.valor, r.escritura});
         return a;
     }
@@ -162,7 +162,7 @@ TEST_F(Altavoz, SoundEnLosPuertos) {
     for (const caso& c : casos) {
         SCOPED_TRACE(testing::Message() << "f " << c.frecuencia << ", 0x61 = " << int(c.puerto_61));
         pc::escribe_puerto(0x61, c.puerto_61);
-        pc::altavoz().registro.clear();
+        pc::altavoz().accesos.clear();
         int64_t antes = m().ahora;
         pc::sound(c.frecuencia);
         EXPECT_EQ(accesos(), c.esperados);
@@ -187,7 +187,7 @@ TEST_F(Altavoz, SoundProgramaElDivisor) {
 TEST_F(Altavoz, NosoundApagaLosDosBitsYGuardaLosDemas) {
     for (uint8_t v : std::initializer_list<uint8_t>{0xFF, 0x03, 0x80, 0x4B, 0x00}) {
         pc::escribe_puerto(0x61, v);
-        pc::altavoz().registro.clear();
+        pc::altavoz().accesos.clear();
         int64_t antes = m().ahora;
         pc::nosound();
         EXPECT_EQ(accesos(), (std::vector<acceso>{lee_61(v), escribe(0x61, v & 0xFC)})) << int(v);

@@ -17,7 +17,7 @@ using CopiasVideo = MaquinaPrueba;
 // A host that keeps the pictures it is given.
 class anfitrion_que_mira : public pc::anfitrion {
   public:
-    bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>&) override { return true; }
     bool quiere_cuadro(int64_t) const override { return true; }
     bool toma_cuadro(const pc::cuadro& c) override {
         imagenes.emplace_back(c.indices, c.indices + size_t(c.ancho) * size_t(c.alto));
@@ -28,11 +28,11 @@ class anfitrion_que_mira : public pc::anfitrion {
 };
 
 TEST_F(CopiasVideo, UnRefrescoEnMedioDeUnaCopiaVeLaParteCopiada) {
-    anfitrion_que_mira host;
+    anfitrion_que_mira el_anfitrion;
     pc::detiene_maquina();
     pc::configuracion conf;
     conf.eco = false;
-    pc::arranca_maquina(conf, &host);
+    pc::arranca_maquina(conf, &el_anfitrion);
     pc::registros r;
     r.ax = 0x0013;
     pc::interrupcion(0x10, r);
@@ -42,13 +42,13 @@ TEST_F(CopiasVideo, UnRefrescoEnMedioDeUnaCopiaVeLaParteCopiada) {
     // Start 4 ms before a refresh: at 125 ns a byte, the first 32000 bytes are in by then.
     int64_t siguiente = m().refresco;
     pc::avanza_hasta(pc::momento_refresco(siguiente) - 4000000);
-    host.imagenes.clear();
+    el_anfitrion.imagenes.clear();
     std::vector<uint8_t> fuente(64000, 7);
     int64_t inicio = m().ahora;
     pc::copia_a_memoria(0xA000, 0, fuente.data(), 64000);
     EXPECT_EQ(m().ahora - inicio, 64000 * pc::coste_byte_video);
-    ASSERT_EQ(host.imagenes.size(), 1u);
-    const std::vector<uint8_t>& visto = host.imagenes[0];
+    ASSERT_EQ(el_anfitrion.imagenes.size(), 1u);
+    const std::vector<uint8_t>& visto = el_anfitrion.imagenes[0];
     EXPECT_EQ(visto[31999], 7);
     EXPECT_EQ(visto[32000], 0);
 }
@@ -75,7 +75,7 @@ std::vector<uint8_t> ventana_de_video() {
 
 class anfitrion_que_copia : public pc::anfitrion {
   public:
-    bool recoge_eventos(std::vector<pc::tecla_host>&) override { return true; }
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>&) override { return true; }
     void sincroniza(int64_t momento) override {
         mirando->en_refrescos.push_back(ventana_de_video());
         mirando->momentos.push_back(momento);
@@ -102,7 +102,7 @@ struct caso_escritura {
 observado escribe_caso(const caso_escritura& c, bool seguidos, bool no_nulos) {
     observado o;
     mirando = &o;
-    anfitrion_que_copia host;
+    anfitrion_que_copia el_anfitrion;
     pc::detiene_maquina();
     pc::configuracion conf;
     conf.eco = false;
@@ -110,7 +110,7 @@ observado escribe_caso(const caso_escritura& c, bool seguidos, bool no_nulos) {
     for (int r = 2; r < 12; ++r)
         guion += std::to_string(r) + (r % 2 == 0 ? " a down\n" : " a up\n");
     EXPECT_TRUE(pc::lee_guion(guion, "guion", conf.guion, error)) << error;
-    pc::arranca_maquina(conf, &host);
+    pc::arranca_maquina(conf, &el_anfitrion);
     pc::entrada_guion teclas(conf.guion);
     pc::registra_fuente(&teclas);
     uint32_t rutina = pc::registra_rutina(rutina_que_mira);

@@ -153,7 +153,7 @@ TEST_F(CapturaRefrescos, ElRefrescoConLaPaletaDelDac) {
     pc::copia_a_memoria(0xA000, 0, imagen.data(), 64000);
 
     ASSERT_TRUE(pc::reparte_cuadro(5));
-    ASSERT_TRUE(captura->termina()) << "the pictures are written off the machine's thread";
+    ASSERT_TRUE(captura->completa()) << "the pictures are written off the machine's thread";
     aux_pc::png_leido png = aux_pc::lee_png(dir / "000005.png");
     ASSERT_TRUE(png.valido);
     EXPECT_EQ(png.ancho, 320);
@@ -171,7 +171,7 @@ TEST_F(CapturaRefrescos, ElRefrescoConLaPaletaDelDac) {
 
 TEST_F(CapturaRefrescos, SoloLosRefrescosDelRango) {
     pc::avanza_hasta(pc::momento_refresco(8) + 1);
-    ASSERT_TRUE(captura->termina());
+    ASSERT_TRUE(captura->completa());
     for (int k = 0; k <= 8; ++k) {
         char nombre[16];
         snprintf(nombre, sizeof nombre, "%06d.png", k);

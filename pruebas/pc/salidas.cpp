@@ -72,7 +72,7 @@ TEST(Grabacion, UnaImagenQuietaDuraLoQueLaPartida) {
             c.cambiado = k == 0 || k == 10;
             ASSERT_TRUE(g->toma_cuadro(c)) << g->error();
         }
-        ASSERT_TRUE(g->termina()) << g->error();
+        ASSERT_TRUE(g->completa()) << g->error();
         gif_leido r = lee_gif(dir / "quieta.gif");
         ASSERT_GE(r.retardos.size(), 3u);
         int64_t total = 0;
@@ -98,7 +98,7 @@ TEST(Grabacion, OtroTamanoSeEscalaAlDelPrimerCuadro) {
     grafico.c.refresco = 10;
     ASSERT_TRUE(g->toma_cuadro(texto.c));
     ASSERT_TRUE(g->toma_cuadro(grafico.c));
-    ASSERT_TRUE(g->termina()) << g->error();
+    ASSERT_TRUE(g->completa()) << g->error();
     gif_leido r = lee_gif(dir / "dos.gif");
     EXPECT_EQ(r.ancho, 640);
     ASSERT_EQ(r.tamanos.size(), 2u);
@@ -110,7 +110,7 @@ TEST(Grabacion, SinCuadrosNoQuedaFichero) {
     std::string error;
     auto g = pc::crea_grabacion(dir / "nada.gif", 5, 9, error);
     ASSERT_TRUE(g) << error;
-    EXPECT_TRUE(g->termina());
+    EXPECT_TRUE(g->completa());
     g.reset();
     EXPECT_TRUE(std::filesystem::is_empty(dir.ruta())) << "neither the GIF nor a temporary file";
 }

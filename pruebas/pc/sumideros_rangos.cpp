@@ -68,7 +68,7 @@ TEST_F(Sumideros, CadaUnoVeElCambioDesdeSuUltimoCuadro) {
     EXPECT_EQ(
         algunos.tomados,
         (std::vector<t>{{2, true, true}, {4, false, false}, {8, true, true}, {9, false, false}}));
-    EXPECT_TRUE(pc::termina_sumideros());
+    EXPECT_TRUE(pc::completa_sumideros());
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 
 namespace {
 
-std::string eventos(const std::vector<pc::tecla_host>& v) {
+std::string eventos(const std::vector<pc::tecla_anfitrion>& v) {
     std::string r;
-    for (const pc::tecla_host& t : v)
+    for (const pc::tecla_anfitrion& t : v)
         r += std::string(pc::busca_tecla_codigo(t.codigo, t.extendida)->nombre) +
              (t.pulsada ? "+ " : "- ");
     return r;
@@ -59,7 +59,7 @@ TEST(TeclasUnidas, UnaTeclaSostenidaPorDosSeSueltaCuandoAmbasLaSueltan) {
     };
     for (const caso& c : casos) {
         pc::teclas_unidas u;
-        std::vector<pc::tecla_host> salida;
+        std::vector<pc::tecla_anfitrion> salida;
         for (const paso& p : c.pasos) {
             if (p.tecla)
                 u.pulsa(p.fuente, *p.tecla, salida);
@@ -72,7 +72,7 @@ TEST(TeclasUnidas, UnaTeclaSostenidaPorDosSeSueltaCuandoAmbasLaSueltan) {
 
 TEST(TeclasUnidas, SoltarUnaFuenteEntera) {
     pc::teclas_unidas u;
-    std::vector<pc::tecla_host> salida;
+    std::vector<pc::tecla_anfitrion> salida;
     u.pulsa(7, *pc::busca_tecla_pc("left"), salida);            // a host key
     u.pulsa(1 << 16 | 2, *pc::busca_tecla_pc("left"), salida);  // pad 0's
     u.pulsa(1 << 16 | 3, *pc::busca_tecla_pc("space"), salida);
@@ -190,7 +190,7 @@ TEST_F(SalidasJugador, GrabacionesQueEmpiezanYTerminan) {
                 ruta_wav = wav.substr(wav.rfind(' ') + 1);
     EXPECT_EQ(s.alterna_gif(10), "GIF recording written: " + ruta_gif);
     EXPECT_FALSE(s.grabando_gif());
-    EXPECT_EQ(s.termina(), "WAV recording written: " + ruta_wav);
+    EXPECT_EQ(s.completa(), "WAV recording written: " + ruta_wav);
     pc::retira_sumidero(&cuenta);
     std::vector<uint8_t> bytes_gif = lee(ruta_gif);
     ASSERT_GE(bytes_gif.size(), 6u);
@@ -237,7 +237,7 @@ TEST_F(SalidasJugador, UnaGrabacionQueFallaSeRetira) {
     EXPECT_FALSE(s.grabando_gif());
     EXPECT_FALSE(std::filesystem::exists(ruta));
     pc::avanza_hasta(pc::momento_refresco(k + 5) + 1);
-    EXPECT_EQ(s.termina(), "");
+    EXPECT_EQ(s.completa(), "");
 }
 
 }  // namespace

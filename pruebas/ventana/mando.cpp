@@ -48,7 +48,7 @@ class ventana_con_mando final : public pc::anfitrion {
   public:
     ventana_con_mando(std::unique_ptr<pc::anfitrion> v, std::map<int64_t, std::function<void()>> a)
         : ventana_(std::move(v)), acciones_(std::move(a)) {}
-    bool recoge_eventos(std::vector<pc::tecla_host>& teclas) override {
+    bool recoge_eventos(std::vector<pc::tecla_anfitrion>& teclas) override {
         if (auto a = acciones_.find(refresco_++); a != acciones_.end()) a->second();
         return ventana_->recoge_eventos(teclas);
     }
@@ -67,15 +67,15 @@ struct resultado {
     std::vector<uint64_t> cuadros;
 };
 
-resultado juega(pc::configuracion conf, pc::anfitrion* host) {
+resultado juega(pc::configuracion conf, pc::anfitrion* el_anfitrion) {
     huellas h;
     conf.eco = false;
     resultado r;
-    pc::arranca_maquina(conf, host);
+    pc::arranca_maquina(conf, el_anfitrion);
     pc::registra_sumidero(&h);
     pc::entrada_guion guion(conf.guion);
     pc::registra_fuente(&guion);
-    if (host) pc::registra_fuente(host);
+    if (el_anfitrion) pc::registra_fuente(el_anfitrion);
     try {
         PRINCIPAL();
         r.estado = 0;
@@ -135,8 +135,8 @@ class Mando : public ::testing::Test {
         std::unique_ptr<pc::anfitrion> ventana = pc::crea_ventana(conf, error);
         ASSERT_TRUE(ventana) << error;
         acciones[0] = [this] { enchufa(); };
-        ventana_con_mando host(std::move(ventana), std::move(acciones));
-        resultado con_mando = juega(conf, &host);
+        ventana_con_mando el_anfitrion(std::move(ventana), std::move(acciones));
+        resultado con_mando = juega(conf, &el_anfitrion);
 
         ASSERT_TRUE(pc::lee_guion(guion, "guion", conf.guion, error)) << error;
         resultado con_guion = juega(conf, nullptr);

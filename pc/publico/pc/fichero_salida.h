@@ -33,7 +33,7 @@ class fichero_salida {
     bool situa(long posicion);
     // Writes out what is buffered, gives the file the usual permissions and renames it into
     // place. On failure the temporary file is removed and `error` names the target.
-    bool termina(std::string& error);
+    bool completa(std::string& error);
     // Removes the temporary file, if there is one.
     void descarta();
     // The reason of a failed write so far, naming the target; empty while all is well.
