@@ -80,6 +80,17 @@ std::string comun_anfitrion() {
         ayuda[0] = mayusculas(ayuda.substr(0, 1))[0];
         t += ".TP\n.B " + escapa(l.teclas) + "\n" + escapa(ayuda) + ".\n";
     }
+    t += ".SH SETTINGS\n" +
+         escapa(
+             "The settings file, brol.conf in $XDG_CONFIG_HOME/brol/ (or ~/.config/brol/), "
+             "or the one --config names, holds lines KEY = VALUE that the options given "
+             "override; --save-config writes the settings in force to it and --print-config "
+             "prints them. Besides gamepad.BUTTON and map.KEY, whose values are PC keys, "
+             "each setting has the meaning of its option:\n");
+    for (const pc::ayuda_opcion& o : pc::ayuda_opciones()) {
+        if (o.clave.empty()) continue;
+        t += ".TP\n.B " + escapa(o.clave) + "\n" + escapa("As " + o.nombre) + ".\n";
+    }
     t += ".SH ENVIRONMENT\n.TP\n.B BROL_DATOS\n" +
          escapa(
              "The data directory, where the program finds its files, when --data names "

@@ -92,6 +92,13 @@ comprueba_instalado() {
         local estados
         estados=$(sed -n '/^EXIT STATUS/,/^[A-Z]/s/^ \{7\}\([0-9]\{1,3\}\) .*/\1/p' <<< "$texto" | tr '\n' ' ')
         [ "$estados" = "0 1 2 3 124 130 143 " ] || falla "man $p gives the exit statuses $estados"
+        # Every key the settings file has, in its section.
+        local ajustes clave
+        ajustes=$(sed -n '/^SETTINGS/,/^[A-Z]/p' <<< "$texto")
+        while read -r clave; do
+            grep -Eq "^ {7}$clave( |\$)" <<< "$ajustes" || falla "man $p lacks the setting $clave"
+        done < <("$prefijo/$juegos/$n" --print-config | sed -n 's/^\([a-z-]*\) =.*/\1/p' |
+            grep -v '^$' | sort -u)
     done
 
     local doc=$prefijo/share/doc/brol

@@ -7,15 +7,15 @@ namespace pc {
 
 namespace {
 
-// X servers and Linux consoles keep Ctrl+Alt+F5 for a virtual terminal: Ctrl+Shift+F5 does the
-// same. Some keyboards give Pause only with Alt.
+// X servers and Linux consoles keep Ctrl+Alt+F5 for a virtual terminal, so Ctrl+Shift+F5 comes
+// first and Ctrl+Alt+F5 does the same where it is free. Some keyboards give Pause only with Alt.
 constexpr atajo tabla[] = {
     {tecla_atajo::f5, con_ctrl, false, accion_atajo::foto,
      "a screenshot of the refresh on screen, as a capture PNG, into the screenshots folder"},
-    {tecla_atajo::f5, con_ctrl | con_alt, false, accion_atajo::gif,
-     "start or stop a GIF recording, as --record, into that folder"},
     {tecla_atajo::f5, con_ctrl | con_mayusculas, false, accion_atajo::gif,
-     "the same, where the system keeps Ctrl+Alt+F5 for itself"},
+     "start or stop a GIF recording, as --record, into that folder"},
+    {tecla_atajo::f5, con_ctrl | con_alt, false, accion_atajo::gif,
+     "the same, where the system leaves Ctrl+Alt+F5 free"},
     {tecla_atajo::f6, con_ctrl, false, accion_atajo::wav,
      "start or stop a WAV recording of the sound, into that folder"},
     {tecla_atajo::pausa, 0, false, accion_atajo::pausa, "pause and resume"},

@@ -11,8 +11,8 @@ namespace pc {
 std::vector<ayuda_opcion> ayuda_opciones() {
     std::vector<ayuda_opcion> r;
     for (const opcion_host& o : opciones_host())
-        r.push_back(
-            {o.nombre, o.corto ? o.corto : "", o.argumento ? o.argumento : "", ayuda_de(o)});
+        r.push_back({o.nombre, o.corto ? o.corto : "", o.argumento ? o.argumento : "", ayuda_de(o),
+                     o.clave ? o.clave : ""});
     return r;
 }
 

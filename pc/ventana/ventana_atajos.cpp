@@ -16,7 +16,13 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
     const pc::atajo* a = busca_atajo(tecla, modificadores);
     if (!a) return false;
     switch (a->accion) {
-        case accion_atajo::pantalla_completa: alterna_pantalla_completa(); break;
+        case accion_atajo::pantalla_completa: {
+            if (!alterna_pantalla_completa()) break;
+            bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            avisa(completa ? "fullscreen" : "in a window",
+                  completa ? "Pantalla completa" : "En ventana");
+            break;
+        }
         case accion_atajo::pausa: alterna_pausa(); break;
         case accion_atajo::rapido:
             if (!estado_.rapido) alterna_rapido();
@@ -76,14 +82,14 @@ void ventana_sdl::alterna_rapido() {
     avisa(estado_.rapido ? "fast forward" : "normal speed", "");
 }
 
-void ventana_sdl::alterna_pantalla_completa() {
+bool ventana_sdl::alterna_pantalla_completa() {
     bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!completa && !hay_gestor_ventanas(ventana_)) {
         fprintf(stderr, "%s: fullscreen needs a window manager, and none runs on this display\n",
                 titulo_.c_str());
-        return;
+        return false;
     }
-    SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
 void ventana_sdl::avisa(const std::string& linea, const std::string& breve) {
@@ -102,7 +108,7 @@ void ventana_sdl::pon_titulo() {
     // ASCII: SDL sets no UTF-8 title on X11 under the C locale.
     auto anade = [&](const std::string& parte) { t += " - " + parte; };
     if (estado_.final) anade("Pulsa una tecla para cerrar");
-    if (estado_.pausa) anade("En pausa (Pausa sigue)");
+    if (estado_.pausa) anade("En pausa: Pausa para seguir");
     if (estado_.rapido) anade("Acelerado");
     if (estado_.silencio) anade("Sin sonido");
     if (salidas_.grabando_gif()) anade("Grabando GIF");

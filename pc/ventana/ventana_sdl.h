@@ -122,7 +122,7 @@ class ventana_sdl final : public anfitrion {
     static void borra_margenes(SDL_Surface* s, const rectangulo& r);
 
     // X11 without a window manager has no fullscreen: asking for it there would do nothing.
-    void alterna_pantalla_completa();
+    bool alterna_pantalla_completa();  // false when it cannot
 
     SDL_Window* ventana_;
     bool entero_;

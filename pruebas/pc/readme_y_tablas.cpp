@@ -88,7 +88,7 @@ TEST(Readme, LasTeclasSonLasDeLaTabla) {
 }
 
 // The README's rows of the window's keys name each hotkey of the table once, "held" for a
-// key to hold: "| the window, Ctrl+Alt+F5 or Ctrl+Shift+F5 | ...".
+// key to hold: "| the window, Ctrl+Shift+F5 or Ctrl+Alt+F5 | ...".
 TEST(Readme, LosAtajosSonLosDeLaTabla) {
     const std::string texto = readme();
     size_t desde = texto.find("\n## Keys\n");

@@ -12,6 +12,7 @@ struct ayuda_opcion {
     std::string corto;      // another name, "-h"; empty: none
     std::string argumento;  // the value's placeholder, "N"; empty for a flag
     std::string ayuda;      // one line, with the default when there is one
+    std::string clave;      // its key in the settings file; empty: not a setting
 };
 
 // The host options, in the order of their table.
