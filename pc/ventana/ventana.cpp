@@ -17,6 +17,7 @@ ventana_sdl::ventana_sdl(SDL_Window* w, const configuracion& conf)
       entero_(conf.escalado_entero),
       titulo_(conf.titulo),
       volumen_(conf.volumen),
+      escala_(conf.escala),
       mapa_(conf.mapa_teclas),
       mandos_(conf.mando),
       salidas_(conf.carpeta_fotos.empty() ? carpeta_fotos_usual() : conf.carpeta_fotos, conf.titulo,

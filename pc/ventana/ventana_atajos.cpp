@@ -49,15 +49,37 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
         case accion_atajo::silencio:
             estado_.silencio = !estado_.silencio;
             vacia_cola();
+            renueva_lista();
             avisa(estado_.silencio ? "muted" : "sound on",
                   estado_.silencio ? "Sin sonido" : "Con sonido");
+            break;
+        case accion_atajo::lista:
+            lista_ = !lista_;
+            redibuja_ = true;
+            dibuja();
             break;
     }
     return true;
 }
 
+void ventana_sdl::renueva_lista() {
+    capa_lista_ = capa{};
+    if (!lista_) return;
+    redibuja_ = true;
+    dibuja();
+}
+
+std::string ventana_sdl::texto_lista() const {
+    std::string t = "Keys of the window (F1 hides this):\n";
+    for (const linea_atajo& l : lineas_atajos()) t += l.teclas + ": " + l.ayuda + "\n";
+    t += "Scale " + std::to_string(escala_) + ", volume " + std::to_string(volumen_) + "%, " +
+         (estado_.silencio ? "muted" : "sound on");
+    return t;
+}
+
 bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
     switch (s) {
+        case SDL_SCANCODE_F1: t = tecla_atajo::f1; return true;
         case SDL_SCANCODE_F5: t = tecla_atajo::f5; return true;
         case SDL_SCANCODE_F6: t = tecla_atajo::f6; return true;
         case SDL_SCANCODE_F8: t = tecla_atajo::f8; return true;

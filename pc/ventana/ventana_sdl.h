@@ -105,6 +105,12 @@ class ventana_sdl final : public anfitrion {
 
     void pon_titulo();
 
+    // The hotkeys and the settings' values, as F1 shows them.
+    std::string texto_lista() const;
+
+    // Draws the list again, with the values it tells, when it is shown.
+    void renueva_lista();
+
     void dibuja();
 
     void abre_audio();
@@ -128,6 +134,7 @@ class ventana_sdl final : public anfitrion {
     bool entero_;
     std::string titulo_, titulo_puesto_;
     int volumen_;
+    int escala_;  // as the settings ask, for F1's list
     std::vector<std::pair<const tecla_pc*, const tecla_pc*>> mapa_;
     teclas_unidas unidas_;
     mandos mandos_;
@@ -135,6 +142,8 @@ class ventana_sdl final : public anfitrion {
     estados estado_;
     cuadro_propio ultimo_;  // the last picture the window was given
     capa aviso_;            // the host's text over it, on the end screen
+    bool lista_ = false;    // F1's list of hotkeys over it
+    capa capa_lista_;       // that list, at the size the picture is shown
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
