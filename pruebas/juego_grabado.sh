@@ -93,7 +93,7 @@ grep -qxF "brol1: the key script was recorded over another pres2.pcx (its digest
 grep -qxF "brol1: the key script was recorded over a 1de1.pcx that is not here: the replay may not match" \
     "$tmp/otros.err" || falla "no word of the missing 1de1.pcx: $(cat "$tmp/otros.err")"
 [ "$(grep -c "recorded over" "$tmp/otros.err")" -eq 2 ] ||
-    falla "a replay warns of files that did not change: $(cat "$tmp/otros.err")"
+    falla "a replay over other data gave another count of warnings: $(cat "$tmp/otros.err")"
 
 "$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --capture "$tmp/d" --capture-range "$k:$k" \
     > /dev/null 2>&1

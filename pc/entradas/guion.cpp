@@ -47,6 +47,7 @@ bool lee_dato_guion(std::string_view linea, dato_guion& d) {
     constexpr std::string_view principio = "# data ", algoritmo = " fnv1a64 ";
     if (linea.substr(0, principio.size()) != principio) return false;
     linea.remove_prefix(principio.size());
+    while (!linea.empty() && espacio(linea.back())) linea.remove_suffix(1);
     size_t a = linea.rfind(algoritmo);
     if (a == 0 || a == std::string_view::npos) return false;
     std::string_view huella = linea.substr(a + algoritmo.size());
