@@ -3,7 +3,8 @@
 # replaying it gives the same frames byte for byte and the same end; a whole game of brol1,
 # from the title to Esc, replays to the same recording and status. The last screen: a program
 # that ends by itself leaves its last screen in the captures (brol2's text mode after Ctrl+Q),
-# and a run stopped by --frames gains no frame.
+# and a run stopped by --frames gains no frame. The recording keeps the digest of each data file
+# read, and a replay over other data says which file differs, or is missing, and runs on.
 # Usage: juego_grabado.sh BIN DATA
 source "$(dirname "$0")/comun.sh"
 bin=$(cd "$1" && pwd)
@@ -64,6 +65,36 @@ estado=$?
 [ "$estado" -eq 0 ] || falla "brol1 replayed: status $estado"
 cmp -s "$tmp/a.gif" "$tmp/b.gif" || falla "brol1 replayed: another recording"
 k=$(fin_de "$tmp/brol1.grabadas")
+
+# The digests: each file the game read, with the FNV-1a of its bytes.
+fnv1a64() {
+    python3 -c 'import sys
+h = 0xcbf29ce484222325
+for b in open(sys.argv[1], "rb").read(): h = ((h ^ b) * 0x100000001b3) % 2**64
+print("%016x" % h)' "$1"
+}
+for f in pres2.pcx brol1.pcx 1de1.pcx; do
+    grep -qxF "# data $f fnv1a64 $(fnv1a64 "$f")" "$tmp/brol1.grabadas" ||
+        falla "no digest of $f in the recording: $(grep "^# data $f " "$tmp/brol1.grabadas")"
+done
+"$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --frames 1 > /dev/null 2> "$tmp/igual.err"
+grep -q "recorded over" "$tmp/igual.err" && falla "a replay over the same data warns: $(cat "$tmp/igual.err")"
+# Other data: one byte of a picture changed, one file gone; the run goes on.
+cp -r "$datos" "$tmp/otros"
+printf '\x5a' | dd of="$tmp/otros/pres2.pcx" bs=1 seek=300 conv=notrunc status=none
+cmp -s "$tmp/otros/pres2.pcx" pres2.pcx && falla "the copy's pres2.pcx did not change"
+rm "$tmp/otros/1de1.pcx"
+"$bin/brol1" --headless --data "$tmp/otros" --keys "$tmp/brol1.grabadas" --frames 1 \
+    > /dev/null 2> "$tmp/otros.err"
+estado=$?
+[ "$estado" -eq 124 ] || falla "a replay over other data: status $estado"
+grep -qxF "brol1: the key script was recorded over another pres2.pcx (its digest differs): the replay may not match" \
+    "$tmp/otros.err" || falla "no word of the changed pres2.pcx: $(cat "$tmp/otros.err")"
+grep -qxF "brol1: the key script was recorded over a 1de1.pcx that is not here: the replay may not match" \
+    "$tmp/otros.err" || falla "no word of the missing 1de1.pcx: $(cat "$tmp/otros.err")"
+[ "$(grep -c "recorded over" "$tmp/otros.err")" -eq 2 ] ||
+    falla "a replay over other data gave another count of warnings: $(cat "$tmp/otros.err")"
+
 "$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --capture "$tmp/d" --capture-range "$k:$k" \
     > /dev/null 2>&1
 [ "$(tamano "$tmp/d/$(printf %06d "$k").png")" = 640x400 ] || falla "brol1's last screen is not in its captures"

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "pc/arranque/huella_datos.h"
 #include "pc/arranque/vigia_datos.h"
 #include "pc/configuracion/ajustes.h"
 #include "pc/configuracion/choques.h"
@@ -191,7 +192,8 @@ void arranca(ejecucion& e) {
     e.cpu_inicio = segundos_cpu();
     arranca_maquina(e.o.conf, e.el_anfitrion.get());
     dos().al_abrir = [&e](const char* fichero, int descriptor) {
-        e.vigia.examina(fichero, descriptor);
+        if (e.vigia.examina(fichero, descriptor) && e.registro)
+            e.registro->anota_dato(fichero, huella_fichero(descriptor));
     };
     for (auto& s : e.salidas) registra_sumidero(s.get());
     // The inputs, in this order at each refresh: a signal stops the run, then the key
@@ -282,6 +284,7 @@ int ejecuta_pasos(int argc, char** argv, const char* nombre, void (*principal)()
     if (!comprueba_choques(e.o, e.datos.ruta, error)) return rechaza(e, error);
     if (!prepara_salidas(e, error)) return rechaza(e, error);
     if (!entra_en_datos(e.datos, error)) return rechaza(e, error);
+    avisa_datos_distintos(e.nombre, e.o.conf.guion.datos);
     if (!crea_anfitrion(e, error)) return rechaza(e, error);
     arranca(e);
     corre_programa(e, principal);

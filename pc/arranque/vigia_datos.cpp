@@ -34,13 +34,14 @@ std::vector<uint8_t> lee_entero(int descriptor) {
 
 }  // namespace
 
-void vigia_datos::examina(const char* nombre, int descriptor) {
-    if (!vistos_.insert(nombre).second) return;
+bool vigia_datos::examina(const char* nombre, int descriptor) {
+    if (!vistos_.insert(nombre).second) return false;
     std::vector<uint8_t> bytes = lee_entero(descriptor);
     std::string falta = examina_fichero_datos(nombre, bytes.data(), bytes.size());
-    if (falta.empty()) return;
+    if (falta.empty()) return true;
     ultima_ = std::string(nombre) + " " + falta;
     fprintf(stderr, "%s: %s\n", programa_, ultima_.c_str());
+    return true;
 }
 
 }  // namespace pc

@@ -10,8 +10,9 @@ namespace pc {
 class vigia_datos {
   public:
     explicit vigia_datos(const char* programa) : programa_(programa) {}
-    // Examines the open file (read with pread) and says its fault, the first time a name comes.
-    void examina(const char* nombre, int descriptor);
+    // Examines the open file (read with pread) and says its fault, the first time a name comes;
+    // true that first time.
+    bool examina(const char* nombre, int descriptor);
     // The last fault said, as its line without the program's name; empty when none was.
     const std::string& ultima_falta() const { return ultima_; }
 

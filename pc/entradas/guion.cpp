@@ -43,6 +43,22 @@ std::string cita(std::string_view s) {
 
 }  // namespace
 
+bool lee_dato_guion(std::string_view linea, dato_guion& d) {
+    constexpr std::string_view principio = "# data ", algoritmo = " fnv1a64 ";
+    if (linea.substr(0, principio.size()) != principio) return false;
+    linea.remove_prefix(principio.size());
+    while (!linea.empty() && espacio(linea.back())) linea.remove_suffix(1);
+    size_t a = linea.rfind(algoritmo);
+    if (a == 0 || a == std::string_view::npos) return false;
+    std::string_view huella = linea.substr(a + algoritmo.size());
+    auto hexadecimal = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    if (huella.size() != 16 || !std::all_of(huella.begin(), huella.end(), hexadecimal))
+        return false;
+    d.nombre = std::string(linea.substr(0, a));
+    d.huella = std::string(huella);
+    return true;
+}
+
 linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::string& error) {
     linea = linea.substr(0, linea.find('#'));
     // Refresh, key, action (or x), y, and one more to say what is too much.

@@ -1,6 +1,7 @@
 // Key scripts: one event a line, "REFRESH KEY down|up", "REFRESH mouse X Y" (a move, in the
 // mouse driver's units) or "REFRESH lbutton|rbutton|mbutton down|up"; '#' to the end of a
-// line is a comment. A script is checked whole before the run, keeping nothing but where its
+// line is a comment, and "# data NAME fnv1a64 DIGEST" names a data file the recorded run read
+// with its digest. A script is checked whole before the run, keeping nothing but where its
 // lines go back in refresh, and read again line by line as the run goes.
 #pragma once
 
@@ -26,6 +27,13 @@ constexpr size_t max_tramos_guion = 256;
 // 80 bytes of the line.
 enum class linea_guion { vacia, evento, mala };
 linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::string& error);
+
+// A data file a recorded run read, from a "# data" comment: its name and its FNV-1a digest.
+struct dato_guion {
+    std::string nombre, huella;
+};
+// False for a line that is no such comment.
+bool lee_dato_guion(std::string_view linea, dato_guion& d);
 
 // Where a script's bytes are: a regular file, read at any place; or the whole text, kept in
 // memory (a test's, or what a pipe or device gave, read once as the check asks for it).
@@ -79,7 +87,8 @@ struct guion_teclas {
     };
     std::shared_ptr<fuente_guion> fuente;  // null: no script
     std::vector<tramo> tramos;
-    int64_t fin = 0;  // the length checked
+    int64_t fin = 0;                // the length checked
+    std::vector<dato_guion> datos;  // the data files the recorded run read
 };
 
 // Checks every line; a line that does not parse gives a message with the file and line.

@@ -24,6 +24,7 @@ bool prepara_guion(std::shared_ptr<fuente_guion> fuente, guion_teclas& g, std::s
     lector_lineas lineas(*fuente, 0, std::numeric_limits<int64_t>::max(), 1, buffer_comprobacion);
     std::vector<guion_teclas::tramo> tramos = {{0, 1}};
     int64_t ultimo = 0;
+    std::vector<dato_guion> datos;
     std::string_view linea;
     for (;;) {
         auto r = lineas.siguiente(linea, error);
@@ -32,7 +33,9 @@ bool prepara_guion(std::shared_ptr<fuente_guion> fuente, guion_teclas& g, std::s
         evento_entrada e;
         std::string que;
         switch (lee_linea_guion(linea, e, que)) {
-            case linea_guion::vacia: continue;
+            case linea_guion::vacia:
+                if (dato_guion d; lee_dato_guion(linea, d)) datos.push_back(std::move(d));
+                continue;
             case linea_guion::mala: return error = en_linea(*fuente, lineas.numero(), que), false;
             case linea_guion::evento: break;
         }
@@ -50,6 +53,7 @@ bool prepara_guion(std::shared_ptr<fuente_guion> fuente, guion_teclas& g, std::s
     g.fuente = std::move(fuente);
     g.tramos = std::move(tramos);
     g.fin = lineas.posicion();
+    g.datos = std::move(datos);
     return true;
 }
 

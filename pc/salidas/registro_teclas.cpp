@@ -71,6 +71,12 @@ void registro_teclas::anota(const evento_entrada& e) {
     escribe_linea(linea);
 }
 
+void registro_teclas::anota_dato(const std::string& nombre, const std::string& huella) {
+    // A name that would break its line is left out: the replay cannot check it.
+    if (huella.empty() || nombre.find_first_of("\r\n") != std::string::npos) return;
+    escribe_linea("# data " + nombre + " fnv1a64 " + huella);
+}
+
 void registro_teclas::anota_fin(int64_t refresco, int estado, bool del_programa) {
     std::string k = std::to_string(refresco), s = std::to_string(estado);
     if (del_programa)

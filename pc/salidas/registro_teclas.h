@@ -22,6 +22,8 @@ class registro_teclas final : public sumidero_fichero, public oyente_entradas {
     bool prepara(const std::string& ruta, const ajustes_maquina& c, std::string& error);
     // One event, at the refresh it reached the machine.
     void anota(const evento_entrada& e) override;
+    // A data file the run read, with its digest, as a "# data" comment.
+    void anota_dato(const std::string& nombre, const std::string& huella);
     // How the run ended, as the last comment: where, with what status, and by whom.
     void anota_fin(int64_t refresco, int estado, bool del_programa);
     bool completa() override { return cierra(); }

@@ -251,6 +251,33 @@ TEST(GuionDeTeclas, LineasBuenasDanEventosOrdenados) {
     }
 }
 
+// The "# data" comments give the files a recorded run read; other comments give none.
+TEST(GuionDeTeclas, LosComentariosDeDatosDanSusFicheros) {
+    const std::string texto =
+        "# data pres2.pcx fnv1a64 0123456789abcdef\n"
+        "3 a down\n"
+        "# data a b.rub fnv1a64 fedcba9876543210  \n"  // a name with a space, spaces after
+        "# data brol1.pcx fnv1a64 0123\n"              // a short digest
+        "# data brol1.pcx sha1 0123456789abcdef\n"     // another digest
+        "# data fnv1a64 0123456789abcdef\n"            // no name
+        "#data brol1.pcx fnv1a64 0123456789abcdef\n"
+        "5 a up # data x.pcx fnv1a64 0123456789abcdef\n"
+        "# data 1de1.pcx fnv1a64 00000000000000ff\n";
+    pc::guion_teclas g;
+    std::string error;
+    ASSERT_TRUE(pc::lee_guion(texto, "k.txt", g, error)) << error;
+    const std::vector<std::pair<std::string, std::string>> esperados = {
+        {"pres2.pcx", "0123456789abcdef"},
+        {"a b.rub", "fedcba9876543210"},
+        {"1de1.pcx", "00000000000000ff"},
+    };
+    ASSERT_EQ(g.datos.size(), esperados.size());
+    for (size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(g.datos[i].nombre, esperados[i].first) << "line " << i;
+        EXPECT_EQ(g.datos[i].huella, esperados[i].second) << "line " << i;
+    }
+}
+
 TEST(GuionDeTeclas, NombresDeTeclas) {
     struct caso {
         const char* nombre;
