@@ -9,31 +9,24 @@
 #include <vector>
 
 #include "pc/nucleo/anfitrion.h"
+#include "pc/nucleo/cuadro_propio.h"
 #include "pc/ventana/crt.h"
 #include "pc/ventana/escalado.h"
 
 namespace presentacion_prueba {
 
 // A picture of random indices over a random DAC whose components lie in [minimo, maximo].
-struct imagen {
-    int ancho = 0, alto = 0;
-    std::vector<uint8_t> indices;
-    uint8_t dac[256][3] = {};
-
-    imagen(int w, int h, uint32_t semilla, int minimo = 0, int maximo = 63)
-        : ancho(w), alto(h), indices(size_t(w) * size_t(h)) {
+struct imagen : pc::cuadro_propio {
+    imagen(int w, int h, uint32_t semilla, int minimo = 0, int maximo = 63) {
+        ancho = w, alto = h;
+        indices.resize(size_t(w) * size_t(h));
         std::mt19937 azar(semilla);
         std::uniform_int_distribution<int> indice(0, 255), componente(minimo, maximo);
         for (uint8_t& i : indices) i = uint8_t(indice(azar));
         for (auto& color : dac)
             for (uint8_t& c : color) c = uint8_t(componente(azar));
     }
-    pc::cuadro cuadro() const {
-        pc::cuadro c;
-        c.ancho = ancho, c.alto = alto, c.indices = indices.data();
-        std::memcpy(c.dac, dac, sizeof dac);
-        return c;
-    }
+    pc::cuadro cuadro() const { return vista(); }
 };
 
 // The picture as the CPU path draws it in an `ancho` x `alto` window: black margins, 0xAARRGGBB.
