@@ -2,17 +2,19 @@
 # what is missing, configure and build.
 
 # Debian packages by what needs them; each command installs the groups that it uses.
-# Building the programs and tools and playing in a window (./play):
+# Building the programs and tools and playing in a window (./play), with gettext for the
+# catalogues of the host's texts:
 paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev
-                    console-setup-linux)
+                    console-setup-linux gettext)
 # The tests (./check): GoogleTest, an X server and xdotool for the window tests, a small window
 # manager for fullscreen, ImageMagick, Debian's Python with PIL for the image checks and Xlib to
 # press a window's close button, giflib to read recordings back and compare their coding,
 # clang with its libFuzzer and sanitizer runtimes for the fuzz targets, OpenGL with Mesa's
-# software renderer for the GPU presenter's tests under Xvfb, and Debian's node for the page's
-# pacer.
+# software renderer for the GPU presenter's tests under Xvfb, Debian's node for the page's
+# pacer, and the locales' sources, from which the language tests make the Spanish locale.
 paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil python3-xlib
-                  libgif-dev clang libclang-rt-dev libgl1 libglx-mesa0 libgl1-mesa-dri nodejs)
+                  libgif-dev clang libclang-rt-dev libgl1 libglx-mesa0 libgl1-mesa-dri nodejs
+                  locales)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures, and XTEST to press keys
 # for the time from a key to the window.

@@ -25,6 +25,7 @@
 #include "pc/fichero_salida.h"
 #include "pc/hardware/altavoz.h"
 #include "pc/hardware/vga.h"
+#include "pc/idioma.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salida_estandar.h"
 #include "pc/salidas/captura.h"
@@ -102,7 +103,7 @@ int rechaza(const ejecucion& e, const std::string& error, bool dialogo = true) {
 bool lee_ordenes(int argc, char** argv, ejecucion& e, std::string& error) {
     e.o.conf.titulo = e.nombre;
     if (lee_opciones(argc, argv, e.o, error)) return true;
-    error += " (see " + std::string(e.nombre) + " --help)";
+    error += traduce(" (see ") + std::string(e.nombre) + " --help)";
     return false;
 }
 
@@ -110,7 +111,7 @@ bool lee_ordenes(int argc, char** argv, ejecucion& e, std::string& error) {
 std::optional<int> responde_sin_ejecutar(const ejecucion& e) {
     const opciones& o = e.o;
     if (o.ayuda) {
-        printf("Usage: %s [HOST OPTIONS]\n%s", e.nombre, texto_ayuda);
+        printf(traduce("Usage: %s [HOST OPTIONS]\n%s"), e.nombre, texto_ayuda);
         return estado_bien;
     }
     if (o.version) {
@@ -123,9 +124,10 @@ std::optional<int> responde_sin_ejecutar(const ejecucion& e) {
     }
     if (o.escribe_ajustes) {
         std::string error;
-        if (o.ajustes.empty()) error = "--save-config: HOME is not set: name a file with --config";
+        if (o.ajustes.empty())
+            error = traduce("--save-config: HOME is not set: name a file with --config");
         if (!o.ajustes.empty() && guarda_ajustes(o.ajustes, o.conf, error)) {
-            fprintf(stderr, "%s: settings written to %s\n", e.nombre, o.ajustes.c_str());
+            fprintf(stderr, traduce("%s: settings written to %s\n"), e.nombre, o.ajustes.c_str());
             return estado_bien;
         }
         return rechaza(e, error);
@@ -160,7 +162,7 @@ bool prepara_salidas(ejecucion& e, std::string& error) {
 
 // What a refused window's message adds.
 bool sin_ventana_en_su_lugar(const ejecucion& e, std::string& error) {
-    error += "; run it headless instead: " + std::string(e.nombre) +
+    error += traduce("; run it headless instead: ") + std::string(e.nombre) +
              " --headless --frames N --capture DIR";
     return false;
 }

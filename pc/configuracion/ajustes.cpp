@@ -14,6 +14,7 @@
 #include "pc/configuracion/opciones.h"
 #include "pc/fichero_regular.h"
 #include "pc/fichero_salida.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -37,16 +38,17 @@ std::string comentario(const opcion_host& o) {
     std::string usual = o.escribe_ajuste(o, configuracion{});
     switch (o.tipo) {
         case opcion_host::numero:
-            return std::string(o.ayuda) + ", " + std::to_string(o.minimo) + " to " +
-                   std::to_string(o.maximo) + " (default " + usual + ")";
+            return traduce(o.ayuda) + std::string(", ") + std::to_string(o.minimo) +
+                   traduce(" to ") + std::to_string(o.maximo) + traduce(" (default ") + usual + ")";
         case opcion_host::bandera: {
             opciones con_ella;
             o.aplica(con_ella, "", 0, 0);
             bool si = o.escribe_ajuste(o, con_ella.conf) == "yes";  // the flag says yes
-            return std::string(si ? "" : "no: ") + o.ayuda + (si ? ": yes or no" : "; yes or no") +
-                   " (default " + usual + ")";
+            return std::string(si ? "" : traduce("no: ")) + traduce(o.ayuda) +
+                   (si ? traduce(": yes or no") : traduce("; yes or no")) + traduce(" (default ") +
+                   usual + ")";
         }
-        default: return std::string(o.ayuda) + "; empty for the default";
+        default: return traduce(o.ayuda) + std::string(traduce("; empty for the default"));
     }
 }
 
@@ -63,16 +65,16 @@ bool lee_tecla(configuracion& c, std::string_view clave, std::string_view valor,
                std::string& error) {
     bool bien;
     const tecla_pc* t = tecla_o_nada(valor, bien);
-    if (!bien) return error = muestra(clave) + ": unknown key " + cita(valor), false;
+    if (!bien) return error = muestra(clave) + traduce(": unknown key ") + cita(valor), false;
     if (clave.rfind("gamepad.", 0) == 0) {
         std::string_view boton = clave.substr(8);
         for (size_t i = 0; i < n_botones_mando; ++i)
             if (boton == botones_mando[i]) return c.mando[i] = t, true;
-        return error = "unknown gamepad button " + cita(boton), false;
+        return error = traduce("unknown gamepad button ") + cita(boton), false;
     }
     std::string_view nombre = clave.substr(4);
     const tecla_pc* lugar = busca_tecla_pc(nombre);
-    if (!lugar) return error = muestra(clave) + ": unknown key " + cita(nombre), false;
+    if (!lugar) return error = muestra(clave) + traduce(": unknown key ") + cita(nombre), false;
     for (auto& [de, a] : c.mapa_teclas)
         if (de == lugar) return a = t, true;
     c.mapa_teclas.push_back({lugar, t});
@@ -84,14 +86,15 @@ bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
     if (igual == std::string_view::npos || comentario < igual) {
         linea = recorta(linea.substr(0, comentario));
         if (linea.empty()) return true;
-        return error = "expected 'key = value', got " + cita(linea), false;
+        return error = traduce("expected 'key = value', got ") + cita(linea), false;
     }
     std::string_view clave = recorta(linea.substr(0, igual));
     std::string valor;
     if (!lee_valor(linea.substr(igual + 1), valor, error))
         return error = muestra(clave) + ": " + error, false;
     if (tiene_control(valor))
-        return error = muestra(clave) + ": " + cita(valor) + " has a control character", false;
+        return error = muestra(clave) + ": " + cita(valor) + traduce(" has a control character"),
+               false;
     if (clave.rfind("gamepad.", 0) == 0 || clave.rfind("map.", 0) == 0)
         return lee_tecla(c, clave, valor, error);
     for (const opcion_host& o : opciones_host()) {
@@ -99,7 +102,7 @@ bool lee_linea(configuracion& c, std::string_view linea, std::string& error) {
         if (o.lee_ajuste(o, c, valor, error)) return true;
         return error = std::string(o.clave) + ": " + cita(valor) + " " + error, false;
     }
-    return error = "unknown setting " + cita(clave), false;
+    return error = traduce("unknown setting ") + cita(clave), false;
 }
 
 std::string desde_casa(const char* variable, const char* bajo_casa, const char* final) {
@@ -138,24 +141,25 @@ bool lee_ajustes(const std::string& ruta, bool opcional, configuracion& c, std::
     FILE* f = abre_regular(ruta.c_str(), &que_es);
     if (!f) {
         if (opcional && errno == ENOENT) return true;
-        error = "--config: cannot read " + ruta + ": " + (que_es ? que_es : strerror(errno));
+        error =
+            traduce("--config: cannot read ") + ruta + ": " + (que_es ? que_es : strerror(errno));
         return false;
     }
     std::string texto(max_fichero + 1, '\0');
     size_t n = fread(texto.data(), 1, texto.size(), f);
     bool fallo = ferror(f);
     fclose(f);
-    if (fallo) return error = "--config: cannot read " + ruta, false;
-    if (n > max_fichero) return error = "--config: " + ruta + " is more than 1 MiB", false;
+    if (fallo) return error = traduce("--config: cannot read ") + ruta, false;
+    if (n > max_fichero) return error = "--config: " + ruta + traduce(" is more than 1 MiB"), false;
     texto.resize(n);
     return lee_texto_ajustes(texto, ruta, c, error);
 }
 
 std::string texto_ajustes(const configuracion& c) {
-    std::string t =
+    std::string t = traduce(
         "# brol's settings: 'key = value' lines, '#' starts a comment. A value with '#', a\n"
         "# double quote, a backslash or a space at either end is written between double quotes,\n"
-        "# with \\\" and \\\\ for those two. The command line overrides them.\n";
+        "# with \\\" and \\\\ for those two. The command line overrides them.\n");
     for (const opcion_host& o : opciones_host()) {
         if (!o.clave) continue;
         std::string valor = o.escribe_ajuste(o, c);
@@ -163,11 +167,12 @@ std::string texto_ajustes(const configuracion& c) {
              (valor.empty() ? "" : " " + entrecomilla(valor)) + "\n";
     }
     auto nombre = [](const tecla_pc* k) { return k ? k->nombre : "none"; };
-    t += "\n# the gamepad's buttons and its left stick: each gives a PC key, or none\n";
+    t += traduce("\n# the gamepad's buttons and its left stick: each gives a PC key, or none\n");
     for (size_t i = 0; i < n_botones_mando; ++i)
         t += std::string("gamepad.") + botones_mando[i] + " = " + nombre(c.mando[i]) + "\n";
-    t += "\n# the key map: map.KEY = PCKEY makes the host's key in the place of KEY give PCKEY\n"
-         "# (or none), for keyboards whose keys stand elsewhere; keys use the key scripts' names\n";
+    t += traduce(
+        "\n# the key map: map.KEY = PCKEY makes the host's key in the place of KEY give PCKEY\n"
+        "# (or none), for keyboards whose keys stand elsewhere; keys use the key scripts' names\n");
     if (c.mapa_teclas.empty()) t += "# map.z = y\n";
     for (const auto& [de, a] : c.mapa_teclas)
         t += std::string("map.") + de->nombre + " = " + nombre(a) + "\n";

@@ -5,6 +5,7 @@
 #include "pc/configuracion/atajos.h"
 #include "pc/configuracion/opciones.h"
 #include "pc/entradas/teclas.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -17,11 +18,12 @@ std::vector<ayuda_opcion> ayuda_opciones() {
 }
 
 std::string ayuda_guiones() {
-    return "A key script (--keys) has one event a line, REFRESH KEY ACTION: REFRESH counts display "
-           "refreshes since the machine started (0 first), ACTION is down or up. '#' starts a "
-           "comment; blank lines are ignored. A line REFRESH mouse X Y puts the mouse at X 0-639, "
-           "Y 0-199, in the mouse driver's units, and REFRESH lbutton|rbutton|mbutton down|up "
-           "presses and releases its buttons.";
+    return traduce(
+        "A key script (--keys) has one event a line, REFRESH KEY ACTION: REFRESH counts display "
+        "refreshes since the machine started (0 first), ACTION is down or up. '#' starts a "
+        "comment; blank lines are ignored. A line REFRESH mouse X Y puts the mouse at X 0-639, "
+        "Y 0-199, in the mouse driver's units, and REFRESH lbutton|rbutton|mbutton down|up "
+        "presses and releases its buttons.");
 }
 
 std::string ayuda_teclas_guion() { return lista_teclas(); }

@@ -10,6 +10,7 @@
 #include "pc/configuracion/ajustes.h"
 #include "pc/configuracion/atajos.h"
 #include "pc/configuracion/cita.h"
+#include "pc/idioma.h"
 #include "pc/nucleo/maquina.h"
 
 namespace pc {
@@ -62,7 +63,7 @@ constexpr opcion_host bandera(const char* nombre, const char* ayuda, const char*
                           std::string& error) {
             if (v == "yes" || v == "true" || v == "on") return c.*campo = true, true;
             if (v == "no" || v == "false" || v == "off") return c.*campo = false, true;
-            return error = "is not yes or no", false;
+            return error = traduce("is not yes or no"), false;
         };
         r.escribe_ajuste = [](const opcion_host&, const configuracion& c) {
             return std::string(c.*campo ? "yes" : "no");
@@ -114,8 +115,8 @@ constexpr opcion_host numero(const char* nombre, const char* argumento, const ch
                           std::string& error) {
             long long n = 0;
             if (!lee_numero(v, o.minimo, o.maximo, n))
-                return error = "is not a number from " + std::to_string(o.minimo) + " to " +
-                               std::to_string(o.maximo),
+                return error = traduce("is not a number from ") + std::to_string(o.minimo) +
+                               traduce(" to ") + std::to_string(o.maximo),
                        false;
             c.*campo = std::remove_reference_t<decltype(c.*campo)>(n);
             return true;
@@ -129,25 +130,29 @@ constexpr opcion_host numero(const char* nombre, const char* argumento, const ch
 
 constexpr opcion_host tabla[] = {
     bandera<&configuracion::sin_ventana, true>(
-        "--headless", "no window, no audio device, no real time: as fast as the host can"),
-    texto<&configuracion::datos>("--data", "DIR",
-                                 "run in DIR, where the program finds its files (by default the "
-                                 "data directory that came with it, or BROL_DATOS)"),
-    texto<&opciones::guion>("--keys", "FILE",
-                            "key script: lines 'REFRESH KEY down|up', '#' starts a comment",
-                            "--keys needs a file name"),
-    numero<&configuracion::max_refrescos>("--frames", "N",
-                                          "stop after N display refreshes, with exit status 124", 0,
-                                          limite_refrescos),
-    texto<&configuracion::captura>("--capture", "DIR", "write each refresh as DIR/NNNNNN.png",
-                                   "--capture needs a directory"),
+        "--headless",
+        traduce_luego("no window, no audio device, no real time: as fast as the host can")),
+    texto<&configuracion::datos>(
+        "--data", "DIR",
+        traduce_luego("run in DIR, where the program finds its files (by default the "
+                      "data directory that came with it, or BROL_DATOS)")),
+    texto<&opciones::guion>(
+        "--keys", "FILE",
+        traduce_luego("key script: lines 'REFRESH KEY down|up', '#' starts a comment"),
+        traduce_luego("--keys needs a file name")),
+    numero<&configuracion::max_refrescos>(
+        "--frames", "N", traduce_luego("stop after N display refreshes, with exit status 124"), 0,
+        limite_refrescos),
+    texto<&configuracion::captura>("--capture", "DIR",
+                                   traduce_luego("write each refresh as DIR/NNNNNN.png"),
+                                   traduce_luego("--capture needs a directory")),
     texto<&configuracion::grabacion>("--record", "FILE.gif",
-                                     "record the refreshes as an animated GIF",
-                                     "--record needs a file name"),
+                                     traduce_luego("record the refreshes as an animated GIF"),
+                                     traduce_luego("--record needs a file name")),
     {.nombre = "--capture-range",
      .tipo = opcion_host::rango,
      .argumento = "A:B",
-     .ayuda = "capture or record only refreshes A to B (both included)",
+     .ayuda = traduce_luego("capture or record only refreshes A to B (both included)"),
      .minimo = 0,
      .maximo = limite_refrescos,
      .aplica =
@@ -155,50 +160,57 @@ constexpr opcion_host tabla[] = {
              o.conf.captura_desde = a;
              o.conf.captura_hasta = b;
          }},
-    texto<&configuracion::wav>(
-        "--wav", "FILE.wav",
-        "write the speaker's sound as a WAV file (16-bit mono, 48 kHz; past 4 GB the run fails)",
-        "--wav needs a file name"),
-    numero<&configuracion::convencional_kb>(
-        "--conventional", "KB", "free conventional memory for the heap", 1, max_convencional_kb),
-    numero<&configuracion::xms_kb>("--xms", "KB", "extended memory", 0, 65535),
-    numero<&configuracion::xms_handles>("--xms-handles", "N", "extended memory handles", 1, 255),
-    bandera<&configuracion::xms, false>("--no-xms", "no extended memory driver"),
-    bandera<&configuracion::raton, false>("--no-mouse", "no mouse driver"),
+    texto<&configuracion::wav>("--wav", "FILE.wav",
+                               traduce_luego("write the speaker's sound as a WAV file (16-bit "
+                                             "mono, 48 kHz; past 4 GB the run fails)"),
+                               traduce_luego("--wav needs a file name")),
+    numero<&configuracion::convencional_kb>("--conventional", "KB",
+                                            traduce_luego("free conventional memory for the heap"),
+                                            1, max_convencional_kb),
+    numero<&configuracion::xms_kb>("--xms", "KB", traduce_luego("extended memory"), 0, 65535),
+    numero<&configuracion::xms_handles>("--xms-handles", "N",
+                                        traduce_luego("extended memory handles"), 1, 255),
+    bandera<&configuracion::xms, false>("--no-xms", traduce_luego("no extended memory driver")),
+    bandera<&configuracion::raton, false>("--no-mouse", traduce_luego("no mouse driver")),
     texto<&configuracion::registro_teclas>(
         "--record-keys", "FILE",
-        "write every key and mouse event that reaches the machine as a key script, which "
-        "--keys FILE --headless replays to the same frames",
-        "--record-keys needs a file name"),
-    numero<&configuracion::escala>("--scale", "N", "window size: N times 320 x 240", 1, max_escala,
-                                   "scale"),
+        traduce_luego(
+            "write every key and mouse event that reaches the machine as a key script, which "
+            "--keys FILE --headless replays to the same frames"),
+        traduce_luego("--record-keys needs a file name")),
+    numero<&configuracion::escala>("--scale", "N", traduce_luego("window size: N times 320 x 240"),
+                                   1, max_escala, "scale"),
     bandera<&configuracion::pantalla_completa, true>(
-        "--fullscreen", "start in desktop fullscreen (Alt+Enter toggles it)", nullptr,
-        "fullscreen"),
+        "--fullscreen", traduce_luego("start in desktop fullscreen (Alt+Enter toggles it)"),
+        nullptr, "fullscreen"),
     bandera<&configuracion::escalado_entero, true>(
-        "--integer-scaling", "whole multiples only, no filtering", nullptr, "integer-scaling"),
-    numero<&configuracion::volumen>("--volume", "N", "the sound's volume, in percent", 0, 100,
-                                    "volume"),
-    bandera<&configuracion::silencio, true>("--mute", "start muted (Ctrl+F8 toggles it)", nullptr,
-                                            "mute"),
+        "--integer-scaling", traduce_luego("whole multiples only, no filtering"), nullptr,
+        "integer-scaling"),
+    numero<&configuracion::volumen>(
+        "--volume", "N", traduce_luego("the sound's volume, in percent"), 0, 100, "volume"),
+    bandera<&configuracion::silencio, true>(
+        "--mute", traduce_luego("start muted (Ctrl+F8 toggles it)"), nullptr, "mute"),
     texto<&configuracion::carpeta_fotos>(
         "--screenshots", "DIR",
-        "the folder of the hotkeys' screenshots and recordings (default $XDG_PICTURES_DIR/brol "
-        "or ~/Pictures/brol)",
-        "--screenshots needs a directory", "screenshots"),
+        traduce_luego(
+            "the folder of the hotkeys' screenshots and recordings (default $XDG_PICTURES_DIR/brol "
+            "or ~/Pictures/brol)"),
+        traduce_luego("--screenshots needs a directory"), "screenshots"),
     {.nombre = "--screenshot-shape",
      .tipo = opcion_host::texto,
      .argumento = "SHAPE",
-     .ayuda = "4:3 or raw: the hotkeys' screenshots and GIFs as the window shows them (4:3: "
-              "screenshots in "
-              "blocks of whole pixels, 1600 x 1200 for 320 x 200, GIFs at 640 x 480) or as the "
-              "machine scans them out (raw, as --capture and --record always are)",
+     .ayuda = traduce_luego(
+         "4:3 or raw: the hotkeys' screenshots and GIFs as the window shows them (4:3: "
+         "screenshots in "
+         "blocks of whole pixels, 1600 x 1200 for 320 x 200, GIFs at 640 x 480) or as the "
+         "machine scans them out (raw, as --capture and --record always are)"),
      .aplica = [](opciones& o, const std::string& v, long long,
                   long long) { o.conf.fotos_4_3 = v != "raw"; },
      .clave = "screenshot",
      .lee_ajuste =
          [](const opcion_host&, configuracion& c, std::string_view v, std::string& error) {
-             if (!v.empty() && v != "4:3" && v != "raw") return error = "is not 4:3 or raw", false;
+             if (!v.empty() && v != "4:3" && v != "raw")
+                 return error = traduce("is not 4:3 or raw"), false;
              return c.fotos_4_3 = v != "raw", true;
          },
      .escribe_ajuste =
@@ -206,32 +218,37 @@ constexpr opcion_host tabla[] = {
              return std::string(c.fotos_4_3 ? "4:3" : "raw");
          }},
     bandera<&configuracion::pantalla_final, false>(
-        "--no-end-screen", "close the window at once on a fatal stop, without keeping its message",
+        "--no-end-screen",
+        traduce_luego("close the window at once on a fatal stop, without keeping its message"),
         nullptr, "end-screen"),
     bandera<&opciones::sin_dialogos, true>(
-        "--no-dialogs",
-        "say a refused start on standard error only, with no message box (as BROL_SIN_DIALOGOS=1)"),
+        "--no-dialogs", traduce_luego("say a refused start on standard error only, with no message "
+                                      "box (as BROL_SIN_DIALOGOS=1)")),
     {.nombre = "--config",
      .tipo = opcion_host::texto,
      .argumento = "FILE",
-     .ayuda = "read the settings from FILE, not from $XDG_CONFIG_HOME/brol/brol.conf "
-              "(~/.config/brol/brol.conf)",
-     .si_vacio = "--config needs a file name",
+     .ayuda = traduce_luego("read the settings from FILE, not from $XDG_CONFIG_HOME/brol/brol.conf "
+                            "(~/.config/brol/brol.conf)"),
+     .si_vacio = traduce_luego("--config needs a file name"),
      .aplica =
          [](opciones& o, const std::string& v, long long, long long) {
              o.ajustes = v;
              o.con_ajustes = true;
          }},
     bandera<&opciones::imprime_ajustes, true>(
-        "--print-config", "print the settings in force, in the settings file's form, and exit"),
+        "--print-config",
+        traduce_luego("print the settings in force, in the settings file's form, and exit")),
     bandera<&opciones::escribe_ajustes, true>(
-        "--save-config", "write the settings in force to the settings file, and exit"),
+        "--save-config",
+        traduce_luego("write the settings in force to the settings file, and exit")),
     bandera<&configuracion::estadisticas, true>(
         "--stats",
-        "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
-        "CPU seconds; after a window's sound, one more: its queue's range, ratio and underruns"),
-    bandera<&opciones::ayuda, true>("--help", "this help", "-h"),
-    bandera<&opciones::version, true>("--version", "the program's name and version"),
+        traduce_luego(
+            "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
+            "CPU seconds; after a window's sound, one more: its queue's range, ratio and "
+            "underruns")),
+    bandera<&opciones::ayuda, true>("--help", traduce_luego("this help"), "-h"),
+    bandera<&opciones::version, true>("--version", traduce_luego("the program's name and version")),
 };
 
 const opcion_host* busca(const std::string& nombre) {
@@ -242,7 +259,7 @@ const opcion_host* busca(const std::string& nombre) {
 
 std::string ayuda() {
     constexpr size_t margen = 25;  // where the options' lines begin
-    std::string t = "Host options (the program itself reads no command line):\n";
+    std::string t = traduce("Host options (the program itself reads no command line):\n");
     for (const opcion_host& o : tabla) {
         std::string izquierda = std::string("  ") + o.nombre;
         if (o.corto) izquierda += std::string(", ") + o.corto;
@@ -250,9 +267,9 @@ std::string ayuda() {
         if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
         t += envuelve(izquierda, ayuda_de(o), std::string(margen - 1, ' '));
     }
-    t += "Key scripts:\n" + envuelve(" ", ayuda_guiones(), " ");
-    t += envuelve("Keys of a script, in any case:", ayuda_teclas_guion(), " ");
-    t += "Keys of the window, which the host takes and the program never sees:\n";
+    t += traduce("Key scripts:\n") + envuelve(" ", ayuda_guiones(), " ");
+    t += envuelve(traduce("Keys of a script, in any case:"), ayuda_teclas_guion(), " ");
+    t += traduce("Keys of the window, which the host takes and the program never sees:\n");
     for (const linea_atajo& l : lineas_atajos()) {
         std::string izquierda = "  " + l.teclas;
         if (izquierda.size() < margen - 1) izquierda.resize(margen - 1, ' ');
@@ -293,11 +310,11 @@ bool lee_numero(std::string_view texto, long long minimo, long long maximo, long
 }
 
 std::string ayuda_de(const opcion_host& o) {
-    std::string linea = o.ayuda;
+    std::string linea = traduce(o.ayuda);
     if (o.inicial) {
         long long valor = o.inicial(configuracion{});
         if (valor >= o.minimo && valor <= o.maximo)
-            linea += (valor == o.maximo ? " (default and most " : " (default ") +
+            linea += (valor == o.maximo ? traduce(" (default and most ") : traduce(" (default ")) +
                      std::to_string(valor) + ")";
     }
     return linea;
@@ -321,31 +338,33 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             tiene_valor = true;
         }
         const opcion_host* op = busca(opcion);
-        if (!op) return error = "unknown option " + cita(argv[i]), false;
+        if (!op) return error = traduce("unknown option ") + cita(argv[i]), false;
         long long a = 0, b = 0;
         if (op->tipo == opcion_host::bandera) {
-            if (tiene_valor) return error = opcion + " takes no value", false;
+            if (tiene_valor) return error = opcion + traduce(" takes no value"), false;
             op->aplica(o, valor, a, b);
             continue;
         }
         if (!tiene_valor) {
-            if (i + 1 >= argc) return error = opcion + " needs a value", false;
+            if (i + 1 >= argc) return error = opcion + traduce(" needs a value"), false;
             valor = argv[++i];
         }
         if (op->tipo == opcion_host::numero && !lee_numero(valor, op->minimo, op->maximo, a))
-            return error = opcion + ": " + cita(valor) + " is not a number from " +
-                           std::to_string(op->minimo) + " to " + std::to_string(op->maximo),
+            return error = opcion + ": " + cita(valor) + traduce(" is not a number from ") +
+                           std::to_string(op->minimo) + traduce(" to ") +
+                           std::to_string(op->maximo),
                    false;
         if (op->tipo == opcion_host::rango) {
             size_t dos = valor.find(':');
             if (dos == std::string::npos ||
                 !lee_numero(valor.substr(0, dos), op->minimo, op->maximo, a) ||
                 !lee_numero(valor.substr(dos + 1), op->minimo, op->maximo, b) || a > b)
-                return error = opcion + ": " + cita(valor) + " is not A:B with A <= B", false;
+                return error = opcion + ": " + cita(valor) + traduce(" is not A:B with A <= B"),
+                       false;
             con_rango = true;
         }
         if (op->tipo == opcion_host::texto && valor.empty() && op->si_vacio)
-            return error = op->si_vacio, false;
+            return error = traduce(op->si_vacio), false;
         // A text whose setting takes only some values is checked as the settings file is.
         configuracion prueba;
         std::string por_que;
@@ -354,7 +373,7 @@ bool lee_argumentos(int argc, char** argv, opciones& o, bool& con_rango, std::st
             return error = opcion + ": " + cita(valor) + " " + por_que, false;
         if (op->clave && tiene_control(valor))
             return error = opcion + ": " + cita(valor) +
-                           " has a control character, which the settings file cannot keep",
+                           traduce(" has a control character, which the settings file cannot keep"),
                    false;
         op->aplica(o, valor, a, b);
     }
@@ -378,7 +397,7 @@ bool lee_opciones(int argc, char** argv, opciones& o, std::string& error) {
     if (!lee_argumentos(argc, argv, o, con_rango, error)) return false;
     configuracion& c = o.conf;
     if (con_rango && c.captura.empty() && c.grabacion.empty())
-        return error = "--capture-range needs --capture or --record", false;
+        return error = traduce("--capture-range needs --capture or --record"), false;
     if (!o.guion.empty()) {
         std::shared_ptr<fuente_guion> fuente = fuente_guion::abre(o.guion, error);
         if (!fuente) return error = "--keys: " + error, false;
