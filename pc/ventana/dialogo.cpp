@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "pc/idioma.h"
 #include "pc/ventana/pantalla.h"
 
 namespace pc {
@@ -10,7 +11,7 @@ namespace pc {
 void muestra_rechazo(const std::string& programa, const std::string& texto) {
     std::string error;
     if (!abre_pantalla(programa, error)) return;
-    std::string titulo = programa + ": cannot start";
+    std::string titulo = programa + traduce(": cannot start");
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titulo.c_str(), texto.c_str(), nullptr);
 }
 

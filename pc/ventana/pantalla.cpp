@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pc/idioma.h"
+
 namespace pc {
 
 namespace {
@@ -54,8 +56,8 @@ bool responde_a_tiempo() {
     static bool terminando = false;
     if (!terminando) {
         terminando = true;
-        fprintf(stderr, "%s: the display went away (%s): the run ends here\n", programa_.c_str(),
-                donde_.c_str());
+        fprintf(stderr, traduce("%s: the display went away (%s): the run ends here\n"),
+                programa_.c_str(), donde_.c_str());
         if (fin_) fin_();
     }
     fflush(stdout);
@@ -86,13 +88,13 @@ bool abre_pantalla(const std::string& programa, std::string& error) {
     bool hay_x = display && *display, hay_wayland = wayland && *wayland;
     bool hay_eleccion = elegido && *elegido;
     if (!hay_x && !hay_wayland && !hay_eleccion) {
-        error = "there is no display to open a window on (DISPLAY is not set)";
+        error = traduce("there is no display to open a window on (DISPLAY is not set)");
         return false;
     }
     donde_.clear();
     if (hay_x) donde_ = std::string("DISPLAY=") + display;
     if (hay_wayland)
-        donde_ += (donde_.empty() ? "WAYLAND_DISPLAY=" : " or at WAYLAND_DISPLAY=") +
+        donde_ += (donde_.empty() ? "WAYLAND_DISPLAY=" : traduce(" or at WAYLAND_DISPLAY=")) +
                   std::string(wayland);
     if (donde_.empty()) donde_ = std::string("SDL_VIDEODRIVER=") + elegido;
     // The window's own framebuffer (shared memory on X11), not one kept through a GL renderer,
@@ -101,12 +103,12 @@ bool abre_pantalla(const std::string& programa, std::string& error) {
     // SIGINT and SIGTERM are the host's: they end the run with every output finished.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!responde_a_tiempo()) {
-        error = "no display server answers at " + donde_ + " (none within " +
+        error = traduce("no display server answers at ") + donde_ + traduce(" (none within ") +
                 std::to_string(plazo.count()) + " s)";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = traduce("cannot open a window: ") + std::string(SDL_GetError());
         return false;
     }
     // When no display server answers, SDL falls back on a driver whose window nobody sees (or
@@ -115,7 +117,7 @@ bool abre_pantalla(const std::string& programa, std::string& error) {
     std::string usado = driver ? driver : "";
     if (!hay_eleccion && usado != "x11" && usado != "wayland") {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display server answers at " + donde_;
+        error = traduce("no display server answers at ") + donde_;
         return false;
     }
     if (usado == "x11") vigila_x();

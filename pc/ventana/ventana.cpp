@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/configuracion/ajustes.h"
+#include "pc/idioma.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/pantalla.h"
 #include "pc/ventana/ventana_sdl.h"
@@ -38,13 +39,13 @@ std::unique_ptr<anfitrion> crea_ventana(const configuracion& conf, std::string& 
     if (!abre_pantalla(conf.titulo, error)) return nullptr;
     int ancho = 0, alto = 0, escala = escala_que_cabe(conf.escala, ancho, alto);
     if (escala != conf.escala)
-        fprintf(stderr, "%s: scale %d does not fit the desktop's %d x %d: scale %d\n",
+        fprintf(stderr, traduce("%s: scale %d does not fit the desktop's %d x %d: scale %d\n"),
                 conf.titulo.c_str(), conf.escala, ancho, alto, escala);
     SDL_Window* w =
         SDL_CreateWindow(conf.titulo.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          320 * escala, 240 * escala, SDL_WINDOW_RESIZABLE);
     if (!w) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = traduce("cannot open a window: ") + std::string(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

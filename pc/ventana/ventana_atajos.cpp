@@ -2,6 +2,7 @@
 // states they set and what they did.
 #include <cstdio>
 
+#include "pc/idioma.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/ventana_sdl.h"
 
@@ -19,8 +20,8 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
         case accion_atajo::pantalla_completa: {
             if (!alterna_pantalla_completa()) break;
             bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            avisa(completa ? "fullscreen" : "in a window",
-                  completa ? "Pantalla completa" : "En ventana");
+            avisa(completa ? traduce("fullscreen") : traduce("in a window"),
+                  completa ? traduce("Fullscreen") : traduce("In a window"));
             break;
         }
         case accion_atajo::pausa: alterna_pausa(); break;
@@ -30,28 +31,30 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
             break;
         case accion_atajo::gif: {
             std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
-            avisa(r, (salidas_.grabando_gif() ? "Grabando GIF " : "GIF guardado: ") +
-                         salidas_.ultimo_fichero());
+            avisa(r,
+                  (salidas_.grabando_gif() ? traduce("Recording GIF ") : traduce("GIF saved: ")) +
+                      salidas_.ultimo_fichero());
             break;
         }
         case accion_atajo::foto: {
-            std::string r = ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+            std::string r = ultimo_.vacio() ? traduce("no screenshot: nothing is on screen yet")
                                             : salidas_.foto(ultimo_.vista());
-            avisa(r, "Foto guardada: " + salidas_.ultimo_fichero());
+            avisa(r, traduce("Screenshot saved: ") + salidas_.ultimo_fichero());
             break;
         }
         case accion_atajo::wav: {
             std::string r = salidas_.alterna_wav();
-            avisa(r, (salidas_.grabando_wav() ? "Grabando WAV " : "WAV guardado: ") +
-                         salidas_.ultimo_fichero());
+            avisa(r,
+                  (salidas_.grabando_wav() ? traduce("Recording WAV ") : traduce("WAV saved: ")) +
+                      salidas_.ultimo_fichero());
             break;
         }
         case accion_atajo::silencio:
             estado_.silencio = !estado_.silencio;
             vacia_cola();
             renueva_lista();
-            avisa(estado_.silencio ? "muted" : "sound on",
-                  estado_.silencio ? "Sin sonido" : "Con sonido");
+            avisa(estado_.silencio ? traduce("muted") : traduce("sound on"),
+                  estado_.silencio ? traduce("Muted") : traduce("Sound on"));
             break;
         case accion_atajo::lista:
             lista_ = !lista_;
@@ -70,10 +73,11 @@ void ventana_sdl::renueva_lista() {
 }
 
 std::string ventana_sdl::texto_lista() const {
-    std::string t = "Keys of the window (F1 hides this):\n";
+    std::string t = traduce("Keys of the window (F1 hides this):\n");
     for (const linea_atajo& l : lineas_atajos()) t += l.teclas + ": " + l.ayuda + "\n";
-    t += "Scale " + std::to_string(escala_) + ", volume " + std::to_string(volumen_) + "%, " +
-         (estado_.silencio ? "muted" : "sound on");
+    t += traduce("Scale ") + std::to_string(escala_) + traduce(", volume ") +
+         std::to_string(volumen_) + "%, " +
+         (estado_.silencio ? traduce("muted") : traduce("sound on"));
     return t;
 }
 
@@ -95,19 +99,21 @@ void ventana_sdl::alterna_pausa() {
     vacia_cola();
     if (audio_) SDL_PauseAudioDevice(audio_, estado_.pausa);
     ritmo_.reinicia();
-    avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
+    avisa(estado_.pausa ? traduce("paused") : traduce("resumed"),
+          estado_.pausa ? "" : traduce("Resumed"));
 }
 
 void ventana_sdl::alterna_rapido() {
     estado_.rapido = !estado_.rapido;
     vacia_cola();
-    avisa(estado_.rapido ? "fast forward" : "normal speed", "");
+    avisa(estado_.rapido ? traduce("fast forward") : traduce("normal speed"), "");
 }
 
 bool ventana_sdl::alterna_pantalla_completa() {
     bool completa = SDL_GetWindowFlags(ventana_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (!completa && !hay_gestor_ventanas(ventana_)) {
-        fprintf(stderr, "%s: fullscreen needs a window manager, and none runs on this display\n",
+        fprintf(stderr,
+                traduce("%s: fullscreen needs a window manager, and none runs on this display\n"),
                 titulo_.c_str());
         return false;
     }
@@ -118,7 +124,7 @@ void ventana_sdl::avisa(const std::string& linea, const std::string& breve) {
     if (linea.empty()) return;
     fprintf(stderr, "%s: %s\n", titulo_.c_str(), linea.c_str());
     if (linea.rfind("no ", 0) == 0 || linea.find("failed") != std::string::npos)
-        estado_.aviso = "Error: mira la consola";
+        estado_.aviso = traduce("Error: see the console");
     else
         estado_.aviso = breve;
     estado_.aviso_hasta = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -127,14 +133,14 @@ void ventana_sdl::avisa(const std::string& linea, const std::string& breve) {
 
 void ventana_sdl::pon_titulo() {
     std::string t = titulo_;
-    // ASCII: SDL sets no UTF-8 title on X11 under the C locale.
+    // ASCII, in every language: SDL sets no UTF-8 title on X11 under the C locale.
     auto anade = [&](const std::string& parte) { t += " - " + parte; };
-    if (estado_.final) anade("Pulsa una tecla para cerrar");
-    if (estado_.pausa) anade("En pausa: Pausa para seguir");
-    if (estado_.rapido) anade("Acelerado");
-    if (estado_.silencio) anade("Sin sonido");
-    if (salidas_.grabando_gif()) anade("Grabando GIF");
-    if (salidas_.grabando_wav()) anade("Grabando WAV");
+    if (estado_.final) anade(traduce("Press a key to close"));
+    if (estado_.pausa) anade(traduce("Paused: Pause to resume"));
+    if (estado_.rapido) anade(traduce("Fast forward"));
+    if (estado_.silencio) anade(traduce("Muted"));
+    if (salidas_.grabando_gif()) anade(traduce("Recording GIF"));
+    if (salidas_.grabando_wav()) anade(traduce("Recording WAV"));
     if (!estado_.aviso.empty() && std::chrono::steady_clock::now() < estado_.aviso_hasta &&
         t.find(estado_.aviso) == std::string::npos)
         anade(estado_.aviso);

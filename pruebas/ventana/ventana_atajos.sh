@@ -28,7 +28,7 @@ k=$(sed 's/.*screenshot of refresh \([0-9]*\): .*/\1/' <<< "$foto")
 png=${foto##*: }
 [[ "$png" == "$fotos/brol2-"*.png ]] || falla "the screenshot went to '$png', not into $fotos"
 sleep 0.5
-[[ "$(titulo)" == *"Foto guardada: ${png##*/}"* ]] || falla "the title says '$(titulo)', not the screenshot's name"
+[[ "$(titulo)" == *"Screenshot saved: ${png##*/}"* ]] || falla "the title says '$(titulo)', not the screenshot's name"
 # At 4:3, as the window shows it: each pixel of the capture a block of five by six.
 "$py" -c '
 import sys
@@ -44,7 +44,7 @@ sys.exit(0 if malos == 0 else "%d pixels are not their block'"'"'s" % malos)' \
 # Paused: no refresh, the CPU idle, a key that never arrives; a screenshot of the same frame.
 xdotool key Pause
 sleep 0.5
-[[ "$(titulo)" == *"En pausa"* ]] || falla "paused, the title says '$(titulo)'"
+[[ "$(titulo)" == *"Paused"* ]] || falla "paused, the title says '$(titulo)'"
 antes=$(ultima) cpu_antes=$(cpu)
 tecla Left
 sleep 2
@@ -58,12 +58,12 @@ xdotool key Pause
 sleep 0.5
 [ "$(ultima)" -gt "$despues" ] || falla "resumed, no refresh came"
 [ -e "$tmp/capturas/$(printf %06d $((despues + 1))).png" ] || falla "resumed, refresh $((despues + 1)) is missing"
-[[ "$(titulo)" == *"En pausa"* ]] && falla "resumed, the title still says '$(titulo)'"
+[[ "$(titulo)" == *"Paused"* ]] && falla "resumed, the title still says '$(titulo)'"
 
 # A GIF recording, with the sprite moving in it, and a WAV recording.
 xdotool key ctrl+shift+F5
 [ -n "$(linea "GIF recording from")" ] || falla "no GIF recording began"
-[[ "$(titulo)" == *"Grabando GIF"* ]] || falla "recording, the title says '$(titulo)'"
+[[ "$(titulo)" == *"Recording GIF"* ]] || falla "recording, the title says '$(titulo)'"
 tecla Down
 sleep 0.3
 xdotool key ctrl+shift+F5
@@ -82,7 +82,7 @@ wav=${wav##*: }
 [ "$(head -c 4 "$wav" 2>/dev/null)" = RIFF ] || falla "no WAV: '$wav'"
 xdotool key ctrl+F8
 [ -n "$(linea ": muted")" ] || falla "Ctrl+F8 said nothing"
-[[ "$(titulo)" == *"Sin sonido"* ]] || falla "muted, the title says '$(titulo)'"
+[[ "$(titulo)" == *"Muted"* ]] || falla "muted, the title says '$(titulo)'"
 
 # Fast forward, held for a second, runs far ahead of real time.
 antes=$(ultima)

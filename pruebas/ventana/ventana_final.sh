@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How a window ends and opens. A fatal stop (brol2 without its pictures) keeps the window with
-# its message and "Pulsa una tecla para cerrar" in the title until a key or a click, with the
+# its message and "Press a key to close" in the title until a key or a click, with the
 # program's status; --no-end-screen closes at once, and so does an end that leaves no message.
 # A scale larger than the desktop is reduced to the largest that fits, the window centred;
 # fullscreen without a window manager is refused in one line, and under one (evilwm, on an X
@@ -23,7 +23,7 @@ acaba_en() {
 
 for fin in tecla clic; do
     abre brol2 --data .
-    hasta es_titulo "brol2 - Pulsa una tecla para cerrar" || falla "$fin: the title is '$(titulo)'"
+    hasta es_titulo "brol2 - Press a key to close" || falla "$fin: the title is '$(titulo)'"
     sleep 1
     kill -0 "$pid" 2>/dev/null || falla "$fin: the window closed with the message"
     foto "$tmp/mensaje.png"
@@ -40,7 +40,7 @@ done
 # The host's hint under the message, drawn by the window over the last picture: the window's
 # picture is the last capture scaled, but for a band at its bottom; the capture has no hint.
 abre brol2 --data . --capture "$tmp/capturas" --integer-scaling --scale 3
-hasta es_titulo "brol2 - Pulsa una tecla para cerrar" || falla "hint: the title is '$(titulo)'"
+hasta es_titulo "brol2 - Press a key to close" || falla "hint: the title is '$(titulo)'"
 sleep 0.5
 foto "$tmp/final.png"
 tecla space
