@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "pc/idioma.h"
+
 namespace pc {
 
 enum estado_salida : int {
@@ -25,17 +27,19 @@ struct explicacion_estado {
 };
 
 inline constexpr explicacion_estado estados_salida[] = {
-    {estado_bien, "the program ended"},
+    {estado_bien, traduce_luego("the program ended")},
     {estado_error,
-     "the program stopped on an error, with its message (in Spanish) on the screen and on "
-     "standard output, or an output could not be written whole"},
+     traduce_luego(
+         "the program stopped on an error, with its message (in Spanish) on the screen and on "
+         "standard output, or an output could not be written whole")},
     {estado_rechazo,
-     "a bad option, settings file or key script, an output that cannot be made or that would "
-     "write over an input or another output, or no display: refused before anything runs"},
-    {estado_excepcion, "a key script changed while it was read"},
-    {estado_refrescos, "--frames stopped the run"},
-    {estado_sigint, "SIGINT (Ctrl+C) ended the run, every output finished"},
-    {estado_sigterm, "SIGTERM ended the run, every output finished"},
+     traduce_luego(
+         "a bad option, settings file or key script, an output that cannot be made or that would "
+         "write over an input or another output, or no display: refused before anything runs")},
+    {estado_excepcion, traduce_luego("a key script changed while it was read")},
+    {estado_refrescos, traduce_luego("--frames stopped the run")},
+    {estado_sigint, traduce_luego("SIGINT (Ctrl+C) ended the run, every output finished")},
+    {estado_sigterm, traduce_luego("SIGTERM ended the run, every output finished")},
 };
 
 }  // namespace pc
