@@ -6,9 +6,10 @@
 # they show, play and write is what the build COMPILACION's own programs give with the build's
 # data. brol1 reaches the level. Every program tells VERSION; the desktop entries pass
 # desktop-file-validate and name installed programs and icons; the icons are PNGs of their
-# sizes; the manual pages render with man without a warning and list every option of --help
-# and, for the programs on the PC, every exit status; the README, the licence and the
-# copyright file are there.
+# sizes; the manual pages, in English and the games' in Spanish, render with man without a
+# warning and list every option of --help and, for the programs on the PC, every exit status;
+# the installed programs speak Spanish from the installed catalogue; the README, the licence
+# and the copyright file are there.
 comprueba_instalado() {
     local prefijo=$1 juegos=$2 compilacion=$3 version=$4
     local p n dir estado
@@ -74,9 +75,20 @@ comprueba_instalado() {
         done
     done
 
-    for p in man6/brol1.6 man6/brol2.6 man6/efectos.6 man1/brolconv.1; do
-        local pagina=$prefijo/share/man/$p.gz texto avisos opcion
-        n=${p#*/}
+    # The Spanish of a text, from the installed catalogue; English where it has none.
+    local catalogo=$prefijo/share/locale/es/LC_MESSAGES/brol.mo rechazo
+    en_castellano() { TEXTDOMAINDIR=$prefijo/share/locale LC_ALL=C.UTF-8 LANGUAGE=es gettext -d brol -- "$1"; }
+    [ -s "$catalogo" ] && [ "$(en_castellano 'EXIT STATUS')" != 'EXIT STATUS' ] ||
+        falla "no Spanish catalogue in $catalogo"
+    rechazo=$(cd / && env LC_ALL=C.UTF-8 LANGUAGE=es "$prefijo/$juegos/brol1" --scale=x 2>&1)
+    [[ "$rechazo" == *"$(en_castellano ' is not a number from ')"* ]] ||
+        falla "the installed brol1 refuses in Spanish with: $rechazo"
+
+    for p in man6/brol1.6 man6/brol2.6 man6/efectos.6 man1/brolconv.1 es/man6/brol1.6 \
+             es/man6/brol2.6 es/man6/efectos.6; do
+        local pagina=$prefijo/share/man/$p.gz texto avisos opcion traduce=echo idioma=en
+        [[ "$p" == es/* ]] && traduce=en_castellano idioma=es
+        n=${p##*/}
         n=${n%.*}
         texto=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$pagina" 2> "$tmp/avisos")
         avisos=$(cat "$tmp/avisos")
@@ -85,16 +97,17 @@ comprueba_instalado() {
         # Every option and command that --help lists, in the page.
         while read -r opcion; do
             [[ "$texto" == *"$opcion"* ]] || falla "man $p lacks $opcion"
-        done < <("$prefijo/$([ "$n" = brolconv ] && echo bin || echo "$juegos")/$n" --help |
+        done < <(env LC_ALL=C.UTF-8 LANGUAGE=$idioma \
+            "$prefijo/$([ "$n" = brolconv ] && echo bin || echo "$juegos")/$n" --help |
             sed -n 's/^  \([a-z0-9-]\{3,\}\).*/\1/p')
         # Every status a run on the PC ends with, each with what it means.
         [ "$n" = brolconv ] && continue
         local estados
-        estados=$(sed -n '/^EXIT STATUS/,/^[A-Z]/s/^ \{7\}\([0-9]\{1,3\}\) .*/\1/p' <<< "$texto" | tr '\n' ' ')
+        estados=$(sed -n "/^$($traduce 'EXIT STATUS')/,/^[A-Z]/s/^ \{7\}\([0-9]\{1,3\}\) .*/\1/p" <<< "$texto" | tr '\n' ' ')
         [ "$estados" = "0 1 2 3 124 130 143 " ] || falla "man $p gives the exit statuses $estados"
         # Every key the settings file has, in its section.
         local ajustes clave
-        ajustes=$(sed -n '/^SETTINGS/,/^[A-Z]/p' <<< "$texto")
+        ajustes=$(sed -n "/^$($traduce SETTINGS)/,/^[A-Z]/p" <<< "$texto")
         while read -r clave; do
             grep -Eq "^ {7}$clave( |\$)" <<< "$ajustes" || falla "man $p lacks the setting $clave"
         done < <("$prefijo/$juegos/$n" --print-config | sed -n 's/^\([a-z-]*\) =.*/\1/p' |
