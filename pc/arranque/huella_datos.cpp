@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "pc/fichero_regular.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -31,8 +32,8 @@ void avisa_datos_distintos(const char* programa, const std::vector<dato_guion>& 
         FILE* f = abre_regular(d.nombre.c_str());
         if (!f) {
             fprintf(stderr,
-                    "%s: the key script was recorded over a %s that is not here: the replay "
-                    "may not match\n",
+                    traduce("%s: the key script was recorded over a %s that is not here: the "
+                            "replay may not match\n"),
                     programa, d.nombre.c_str());
             continue;
         }
@@ -40,8 +41,8 @@ void avisa_datos_distintos(const char* programa, const std::vector<dato_guion>& 
         fclose(f);
         if (h != d.huella)
             fprintf(stderr,
-                    "%s: the key script was recorded over another %s (its digest differs): "
-                    "the replay may not match\n",
+                    traduce("%s: the key script was recorded over another %s (its digest "
+                            "differs): the replay may not match\n"),
                     programa, d.nombre.c_str());
     }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/fichero_salida.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -85,7 +86,7 @@ void anade_datos(const std::string& datos, std::vector<fichero>& entradas) {
         struct stat st;
         if (stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         entradas.push_back(
-            describe(nombre + ", a file of the data directory " + absoluta, "", ruta));
+            describe(nombre + traduce(", a file of the data directory ") + absoluta, "", ruta));
     }
     closedir(d);
 }
@@ -97,9 +98,9 @@ bool comprueba_choques(const opciones& o, const std::string& datos, std::string&
     std::vector<fichero> entradas, salidas;
     anade_datos(datos, entradas);
     if (!o.guion.empty())
-        entradas.push_back(describe("the key script, --keys " + o.guion, "", o.guion));
+        entradas.push_back(describe(traduce("the key script, --keys ") + o.guion, "", o.guion));
     if (!o.ajustes.empty())
-        entradas.push_back(describe("the settings file, " + o.ajustes, "", o.ajustes));
+        entradas.push_back(describe(traduce("the settings file, ") + o.ajustes, "", o.ajustes));
     const std::pair<const char*, const std::string*> opciones_salida[] = {
         {"--capture", &c.captura},
         {"--record", &c.grabacion},
@@ -114,17 +115,18 @@ bool comprueba_choques(const opciones& o, const std::string& datos, std::string&
         bool carpeta = con_capturas && i == 0;
         for (const fichero& e : entradas)
             if (mismo(s, e) || (carpeta && dentro(e, s) && nombre_de_captura(e.ruta)))
-                return error = s.nombre + " would write over " + e.nombre, false;
+                return error = s.nombre + traduce(" would write over ") + e.nombre, false;
         for (size_t j = i + 1; j < salidas.size(); ++j) {
             const fichero& t = salidas[j];
             if (mismo(s, t))
-                return error = s.opcion + " and " + t.opcion +
-                               " name the same file: " + s.nombre.substr(s.opcion.size() + 1) +
-                               " and " + t.nombre.substr(t.opcion.size() + 1),
+                return error = s.opcion + traduce(" and ") + t.opcion +
+                               traduce(" name the same file: ") +
+                               s.nombre.substr(s.opcion.size() + 1) + traduce(" and ") +
+                               t.nombre.substr(t.opcion.size() + 1),
                        false;
             if (carpeta && dentro(t, s))
-                return error = t.nombre + " lies in " + s.nombre +
-                               ", the captures' folder, whose files are the captures'",
+                return error = t.nombre + traduce(" lies in ") + s.nombre +
+                               traduce(", the captures' folder, whose files are the captures'"),
                        false;
         }
     }

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -24,12 +27,12 @@ const char* otro_formato(const uint8_t* b, size_t n) {
         size_t n;
         const char* nombre;
     };
-    static const firma firmas[] = {{"\xFF\xD8\xFF", 3, "a JPEG picture"},
-                                   {"\x89PNG", 4, "a PNG picture"},
-                                   {"GIF8", 4, "a GIF picture"},
-                                   {"BM", 2, "a BMP picture"}};
+    static const firma firmas[] = {{"\xFF\xD8\xFF", 3, traduce_luego("a JPEG picture")},
+                                   {"\x89PNG", 4, traduce_luego("a PNG picture")},
+                                   {"GIF8", 4, traduce_luego("a GIF picture")},
+                                   {"BM", 2, traduce_luego("a BMP picture")}};
     for (const firma& f : firmas)
-        if (n >= f.n && std::memcmp(b, f.bytes, f.n) == 0) return f.nombre;
+        if (n >= f.n && std::memcmp(b, f.bytes, f.n) == 0) return traduce(f.nombre);
     return nullptr;
 }
 
@@ -60,41 +63,49 @@ pixeles_pcx decodifica(const uint8_t* b, size_t n) {
 }
 
 std::string examina_pcx(const uint8_t* b, size_t n) {
-    if (const char* otro = otro_formato(b, n)) return std::string("is ") + otro + ", not a PCX";
+    if (const char* otro = otro_formato(b, n)) {
+        char r[128];
+        snprintf(r, sizeof r, traduce("is %s, not a PCX"), otro);
+        return r;
+    }
     if (n < 128 || b[0] != 0x0A || b[2] != 1)
-        return n < 128 ? "is " + std::to_string(n) + " bytes, shorter than a PCX header"
-                       : "is not a PCX picture (it does not begin as one)";
+        return n < 128 ? traduce("is ") + std::to_string(n) +
+                             traduce(" bytes, shorter than a PCX header")
+                       : traduce("is not a PCX picture (it does not begin as one)");
     if (b[3] != 8 || b[65] != 1)
-        return "is a PCX picture of " + std::to_string(b[3]) + " bits in " + std::to_string(b[65]) +
-               " planes, where the game reads 8 bits in one plane";
+        return traduce("is a PCX picture of ") + std::to_string(b[3]) + traduce(" bits in ") +
+               std::to_string(b[65]) + traduce(" planes, where the game reads 8 bits in one plane");
     int ancho = palabra(b + 8) - palabra(b + 4) + 1, alto = palabra(b + 10) - palabra(b + 6) + 1;
     if (ancho != 320 || alto != 200)
-        return "is " + std::to_string(ancho) + " x " + std::to_string(alto) +
-               ", where the game reads 320 x 200";
+        return traduce("is ") + std::to_string(ancho) + " x " + std::to_string(alto) +
+               traduce(", where the game reads 320 x 200");
     pixeles_pcx p = decodifica(b, n);
     if (p.hechos < 64000)
-        return "ends after " + std::to_string(p.hechos) +
-               " of its 64000 pixels (the rest shows in colour 255)";
-    if (n <= p.fin) return "ends with its pixels, with no palette (every colour shows white)";
+        return traduce("ends after ") + std::to_string(p.hechos) +
+               traduce(" of its 64000 pixels (the rest shows in colour 255)");
+    if (n <= p.fin)
+        return traduce("ends with its pixels, with no palette (every colour shows white)");
     size_t paleta = n - p.fin - 1;
     if (paleta < 768)
-        return "ends " + std::to_string(paleta) +
-               " bytes into its palette of 768 (the colours it lacks show white)";
-    if (b[p.fin] != 12) return "has no 256-colour palette after its pixels";
+        return traduce("ends ") + std::to_string(paleta) +
+               traduce(" bytes into its palette of 768 (the colours it lacks show white)");
+    if (b[p.fin] != 12) return traduce("has no 256-colour palette after its pixels");
     return {};
 }
 
 std::string examina_rub(const uint8_t* b, size_t n) {
     if (n < 2)
-        return std::string(n == 1 ? "is 1 byte" : "is empty") + ", shorter than a sprite's size";
+        return std::string(n == 1 ? traduce("is 1 byte") : traduce("is empty")) +
+               traduce(", shorter than a sprite's size");
     size_t ancho = b[0], alto = b[1], tam = 2 + ancho * alto;
-    std::string sprite = std::to_string(ancho) + " x " + std::to_string(alto) + " sprite";
+    char sprite[64];
+    snprintf(sprite, sizeof sprite, traduce("%zu x %zu sprite"), ancho, alto);
     if (n < tam)
-        return "ends after " + std::to_string(n - 2) + " of the " + std::to_string(ancho * alto) +
-               " pixels of its " + sprite;
+        return traduce("ends after ") + std::to_string(n - 2) + traduce(" of the ") +
+               std::to_string(ancho * alto) + traduce(" pixels of its ") + sprite;
     if (n > tam)
-        return "is " + std::to_string(n) + " bytes, where its " + sprite + " takes " +
-               std::to_string(tam);
+        return traduce("is ") + std::to_string(n) + traduce(" bytes, where its ") + sprite +
+               traduce(" takes ") + std::to_string(tam);
     return {};
 }
 
