@@ -282,13 +282,25 @@ std::string ayuda() {
 
 std::span<const opcion_host> opciones_host() { return tabla; }
 
+namespace {
+
+// The columns a UTF-8 text takes: one a character, its continuation bytes none.
+size_t columnas_de(std::string_view texto) {
+    return size_t(std::count_if(texto.begin(), texto.end(),
+                                [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
 std::string envuelve(std::string primera, const std::string& texto, std::string_view sigue) {
     constexpr size_t columnas = 100;
     std::string r, linea = std::move(primera);
     bool vacia = false;  // a continued line with no word yet
     for (size_t i = 0; i < texto.size();) {
         size_t fin = std::min(texto.find(' ', i), texto.size());
-        if (!vacia && linea.size() + 1 + (fin - i) > columnas) {
+        if (!vacia &&
+            columnas_de(linea) + 1 + columnas_de(std::string_view(texto).substr(i, fin - i)) >
+                columnas) {
             r += linea + "\n";
             linea = sigue;
             vacia = true;
