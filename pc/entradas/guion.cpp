@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "pc/entradas/teclas.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -76,30 +77,32 @@ linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::stri
         error = que;
         return linea_guion::mala;
     };
-    if (n < 3) return falla("expected 'REFRESH KEY down|up', got " + cita(linea));
+    if (n < 3) return falla(traduce("expected 'REFRESH KEY down|up', got ") + cita(linea));
     std::string_view refresco = campos[0], tecla = campos[1], accion = campos[2];
     if (!cifras(refresco) || refresco.size() > 15)
-        return falla(cita(refresco) + " is not a refresh number");
+        return falla(cita(refresco) + traduce(" is not a refresh number"));
     e = evento_entrada{};
     e.refresco = numero(refresco);
     if (tecla == "mouse") {
         std::string_view y = campos[3];
         if (n < 4 || !cifras(accion) || !cifras(y) || accion.size() > 4 || y.size() > 4)
-            return falla("expected 'REFRESH mouse X Y', got " + cita(linea));
-        if (n > 4) return falla("unexpected " + cita(campos[4]) + " after the position");
+            return falla(traduce("expected 'REFRESH mouse X Y', got ") + cita(linea));
+        if (n > 4)
+            return falla(traduce("unexpected ") + cita(campos[4]) + traduce(" after the position"));
         e.tipo = evento_entrada::movimiento;
         e.x = int(numero(accion));
         e.y = int(numero(y));
         if (e.x > 639 || e.y > 199)
-            return falla("the mouse position " + std::to_string(e.x) + " " + std::to_string(e.y) +
-                         " is outside 0-639 across and 0-199 down");
+            return falla(traduce("the mouse position ") + std::to_string(e.x) + " " +
+                         std::to_string(e.y) + traduce(" is outside 0-639 across and 0-199 down"));
         return linea_guion::evento;
     }
-    if (n > 3) return falla("unexpected " + cita(campos[3]) + " after the action");
+    if (n > 3)
+        return falla(traduce("unexpected ") + cita(campos[3]) + traduce(" after the action"));
     if (accion == "down")
         e.pulsada = true;
     else if (accion != "up")
-        return falla("the action must be 'down' or 'up', not " + cita(accion));
+        return falla(traduce("the action must be 'down' or 'up', not ") + cita(accion));
     static constexpr std::string_view botones[] = {"lbutton", "rbutton", "mbutton"};
     if (auto b = std::find(std::begin(botones), std::end(botones), tecla); b != std::end(botones)) {
         e.tipo = evento_entrada::boton;
@@ -107,7 +110,7 @@ linea_guion lee_linea_guion(std::string_view linea, evento_entrada& e, std::stri
         return linea_guion::evento;
     }
     const tecla_pc* t = busca_tecla_pc(tecla);
-    if (!t) return falla("unknown key " + cita(tecla));
+    if (!t) return falla(traduce("unknown key ") + cita(tecla));
     e.codigo = t->codigo;
     e.extendida = t->extendida;
     return linea_guion::evento;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pc/entradas/guion.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -25,13 +26,13 @@ std::shared_ptr<fuente_guion> fuente_guion::abre(const std::string& nombre, std:
     int fd = open(nombre.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat estado {};
     if (fd < 0 || fstat(fd, &estado) != 0) {
-        error = "cannot read " + nombre + ": " + strerror(errno);
+        error = traduce("cannot read ") + nombre + ": " + strerror(errno);
         if (fd >= 0) close(fd);
         return nullptr;
     }
     if (S_ISDIR(estado.st_mode)) {
         close(fd);
-        error = nombre + " is a directory, not a key script";
+        error = nombre + traduce(" is a directory, not a key script");
         return nullptr;
     }
     return std::shared_ptr<fuente_guion>(new fuente_guion(fd, S_ISREG(estado.st_mode), nombre));
@@ -39,7 +40,7 @@ std::shared_ptr<fuente_guion> fuente_guion::abre(const std::string& nombre, std:
 
 int64_t fuente_guion::lee(int64_t posicion, char* destino, size_t n, std::string& error) {
     auto falla = [&] {
-        error = "cannot read " + nombre_ + ": " + strerror(errno);
+        error = traduce("cannot read ") + nombre_ + ": " + strerror(errno);
         return -1;
     };
     if (regular_) {
@@ -68,8 +69,8 @@ int64_t fuente_guion::lee(int64_t posicion, char* destino, size_t n, std::string
             fd_ = -1;
         }
         if (texto_.size() > max_guion_una_vez) {
-            error = nombre_ + " is more than " + std::to_string(max_guion_una_vez >> 20) +
-                    " MiB and cannot be read twice (a pipe or a device): make it a file";
+            error = nombre_ + traduce(" is more than ") + std::to_string(max_guion_una_vez >> 20) +
+                    traduce(" MiB and cannot be read twice (a pipe or a device): make it a file");
             return -1;
         }
     }
@@ -97,8 +98,9 @@ lector_lineas::resultado lector_lineas::siguiente(std::string_view& texto, std::
             ++numero_;
             inicio_ = posicion();
             if (!salto && n > max_linea_guion) {
-                error = fuente_.nombre() + ": line " + std::to_string(numero_) +
-                        " is too long (more than " + std::to_string(max_linea_guion) + " bytes)";
+                error = fuente_.nombre() + traduce(": line ") + std::to_string(numero_) +
+                        traduce(" is too long (more than ") + std::to_string(max_linea_guion) +
+                        traduce(" bytes)");
                 return fallo;
             }
             size_t largo = salto ? size_t(salto - desde) : n;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "pc/entradas/guion.h"
+#include "pc/idioma.h"
 
 namespace pc {
 
@@ -42,9 +43,9 @@ bool prepara_guion(std::shared_ptr<fuente_guion> fuente, guion_teclas& g, std::s
         if (e.refresco < ultimo) {
             if (tramos.size() == max_tramos_guion)
                 return error = en_linea(*fuente, lineas.numero(),
-                                        "the refresh goes back more than " +
+                                        traduce("the refresh goes back more than ") +
                                             std::to_string(max_tramos_guion - 1) +
-                                            " times: sort the lines by refresh"),
+                                            traduce(" times: sort the lines by refresh")),
                        false;
             tramos.push_back({lineas.inicio(), lineas.numero()});
         }
@@ -89,8 +90,9 @@ void lector_guion::avanza(cursor& c, bool de_raton) {
         switch (lee_linea_guion(linea, c.e, que)) {
             case linea_guion::vacia: break;
             case linea_guion::mala:
-                throw std::runtime_error(en_linea(*fuente_, c.lineas.numero(),
-                                                  que + " (the script changed during the run)"));
+                throw std::runtime_error(
+                    en_linea(*fuente_, c.lineas.numero(),
+                             que + traduce(" (the script changed during the run)")));
             case linea_guion::evento:
                 c.hay = (c.e.tipo != evento_entrada::tecla) == de_raton;
                 break;
