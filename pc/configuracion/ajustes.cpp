@@ -141,8 +141,8 @@ bool lee_ajustes(const std::string& ruta, bool opcional, configuracion& c, std::
     FILE* f = abre_regular(ruta.c_str(), &que_es);
     if (!f) {
         if (opcional && errno == ENOENT) return true;
-        error =
-            traduce("--config: cannot read ") + ruta + ": " + (que_es ? que_es : strerror(errno));
+        error = traduce("--config: cannot read ") + ruta + ": " +
+                (que_es ? traduce(que_es) : strerror(errno));
         return false;
     }
     std::string texto(max_fichero + 1, '\0');

@@ -12,6 +12,7 @@
 #include "pc/cp437.h"
 #include "pc/dos/dos.h"
 #include "pc/hardware/vga.h"
+#include "pc/idioma.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salida_estandar.h"
 
@@ -20,7 +21,7 @@ namespace pc {
 bool vacia_salida_estandar(std::string& error) {
     errno = 0;
     if (fflush(stdout) == 0 && !ferror(stdout)) return true;
-    error = std::string("standard output: cannot write: ") + strerror(errno ? errno : EIO);
+    error = traduce("standard output: cannot write: ") + std::string(strerror(errno ? errno : EIO));
     // What could not be written goes, so that the failure is told once.
     __fpurge(stdout);
     clearerr(stdout);

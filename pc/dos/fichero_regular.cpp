@@ -7,17 +7,19 @@
 
 #include <cerrno>
 
+#include "pc/idioma.h"
+
 namespace pc {
 
 namespace {
 
 const char* nombra_tipo(mode_t modo) {
-    if (S_ISDIR(modo)) return "a directory";
-    if (S_ISFIFO(modo)) return "a FIFO";
-    if (S_ISCHR(modo)) return "a character device";
-    if (S_ISBLK(modo)) return "a block device";
-    if (S_ISSOCK(modo)) return "a socket";
-    return "not a regular file";
+    if (S_ISDIR(modo)) return traduce_luego("a directory");
+    if (S_ISFIFO(modo)) return traduce_luego("a FIFO");
+    if (S_ISCHR(modo)) return traduce_luego("a character device");
+    if (S_ISBLK(modo)) return traduce_luego("a block device");
+    if (S_ISSOCK(modo)) return traduce_luego("a socket");
+    return traduce_luego("not a regular file");
 }
 
 FILE* cierra(int fd) {

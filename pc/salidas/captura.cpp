@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pc/fichero_salida.h"
+#include "pc/idioma.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/salidas/taller.h"
 #include "pc/salidas/temporales.h"
@@ -90,7 +91,7 @@ class captura final : public sumidero {
                  const std::shared_ptr<const bytes_png>& bytes) {
         std::string error;
         if (!bytes)
-            error = ruta + ": cannot write the PNG";
+            error = ruta + traduce(": cannot write the PNG");
         else if (escribe_fichero(ruta, bytes->data(), bytes->size(), error))
             return;
         std::lock_guard<std::mutex> l(cerrojo_);
@@ -117,7 +118,7 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
     if (!crea_carpeta(ruta, error)) return false;
     struct stat st;
     if (stat(ruta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = ruta + " is not a directory";
+        error = ruta + traduce(" is not a directory");
         return false;
     }
     // A file of a fresh name, made with O_EXCL as the captures' temporary files are: nothing
@@ -125,7 +126,7 @@ bool prepara_directorio(const std::string& ruta, std::string& error) {
     std::string prueba = ruta + "/.brol-prueba.XXXXXX";
     int fd = crea_temporal(prueba);
     if (fd < 0) {
-        error = "cannot write in " + ruta + ": " + std::strerror(errno);
+        error = traduce("cannot write in ") + ruta + ": " + std::strerror(errno);
         return false;
     }
     close(fd);
@@ -140,7 +141,7 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
                           const uint8_t paleta[256][3], std::string& error) {
     bytes_png bytes;
     if (!codifica_png_indexado(ancho, alto, indices, paleta, bytes))
-        return error = ruta + ": cannot write the PNG", false;
+        return error = ruta + traduce(": cannot write the PNG"), false;
     return escribe_fichero(ruta, bytes.data(), bytes.size(), error);
 }
 

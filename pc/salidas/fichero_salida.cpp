@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/idioma.h"
 #include "pc/salidas/temporales.h"
 
 namespace pc {
@@ -26,7 +27,7 @@ mode_t mascara() {
 }
 
 std::string motivo(const std::string& ruta, int numero) {
-    return ruta + ": cannot write: " + strerror(numero);
+    return ruta + traduce(": cannot write: ") + strerror(numero);
 }
 
 }  // namespace
@@ -46,10 +47,10 @@ bool comprueba_destino(const std::string& ruta, std::string& error) {
         return false;
     }
     if (S_ISREG(st.st_mode)) return true;
-    error = ruta + ": cannot write: " +
-            (S_ISDIR(st.st_mode)   ? "it is a directory"
-             : S_ISLNK(st.st_mode) ? "it is a symbolic link (name the file itself)"
-                                   : "it is not a regular file");
+    error = ruta + traduce(": cannot write: ") +
+            (S_ISDIR(st.st_mode)   ? traduce("it is a directory")
+             : S_ISLNK(st.st_mode) ? traduce("it is a symbolic link (name the file itself)")
+                                   : traduce("it is not a regular file"));
     return false;
 }
 
@@ -58,7 +59,7 @@ bool crea_carpeta(const std::string& ruta, std::string& error) {
         if (i < ruta.size() && ruta[i] != '/') continue;
         std::string parcial = ruta.substr(0, i);
         if (mkdir(parcial.c_str(), 0777) != 0 && errno != EEXIST) {
-            error = "cannot make " + parcial + ": " + strerror(errno);
+            error = traduce("cannot make ") + parcial + ": " + strerror(errno);
             return false;
         }
     }
@@ -102,7 +103,7 @@ bool fichero_salida::conserva_modo(std::string& error) {
     // An owner this process may not give is no error: the group alone, or neither.
     if (fchown(fd, antes.st_uid, antes.st_gid) != 0) (void)!fchown(fd, uid_t(-1), antes.st_gid);
     if (fchmod(fd, antes.st_mode & 07777) == 0) return true;
-    error = nombre_ + ": cannot keep its mode: " + strerror(errno);
+    error = nombre_ + traduce(": cannot keep its mode: ") + strerror(errno);
     return false;
 }
 
@@ -124,7 +125,7 @@ std::string fichero_salida::fallo() const {
 }
 
 bool fichero_salida::completa(std::string& error) {
-    if (!f_) return error = nombre_ + ": cannot write: it is not open", false;
+    if (!f_) return error = nombre_ + traduce(": cannot write: it is not open"), false;
     if (!errno_ && (fflush(f_) != 0 || ferror(f_))) errno_ = errno ? errno : EIO;
     if (fclose(f_) != 0 && !errno_) errno_ = errno;
     f_ = nullptr;

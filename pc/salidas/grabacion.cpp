@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "pc/idioma.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salidas/captura.h"
@@ -123,7 +124,7 @@ class grabacion final : public sumidero_fichero {
     bool completa() override {
         if (!hay_pendiente_) {
             descarta();
-            fprintf(stderr, "%s--record: no refresh was recorded; %s not written\n",
+            fprintf(stderr, traduce("%s--record: no refresh was recorded; %s not written\n"),
                     prefijo_.c_str(), nombre().c_str());
             return true;
         }
@@ -180,7 +181,7 @@ class grabacion final : public sumidero_fichero {
     bool abandona() {
         taller_.espera();
         en_vuelo_.clear();
-        return falla(nombre() + ": cannot write the GIF");
+        return falla(nombre() + traduce(": cannot write the GIF"));
     }
 
     int64_t desde_, hasta_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/idioma.h"
 #include "pc/salidas/sumidero_fichero.h"
 
 namespace pc {
@@ -35,7 +36,8 @@ class wav final : public sumidero_fichero {
 
     bool toma_sonido(const int16_t* muestras, size_t n) override {
         if (n > (max_bytes - bytes_) / 2)
-            return falla(nombre() + ": cannot write: the sound passes the 4 GB a WAV file holds");
+            return falla(nombre() +
+                         traduce(": cannot write: the sound passes the 4 GB a WAV file holds"));
         datos_.resize(n * 2);
         for (size_t i = 0; i < n; ++i) pon_16(&datos_[2 * i], uint16_t(muestras[i]));
         bytes_ += uint32_t(datos_.size());
