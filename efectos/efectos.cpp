@@ -5,15 +5,16 @@
 
 #include "graficos/graficos.h"
 #include "pc/arranque.h"
+#include "pc/idioma.h"
 #include "pc/pc.h"
 #include "pc/version.h"
 
 namespace {
 
-constexpr const char* uso =
+constexpr const char* uso = pc::traduce_luego(
     "Usage: efectos N [HOST OPTIONS]\n"
     "  N: 1 to 4, the sound effect to play: sonido (rising), sonido2 (falling), sonido3 (down\n"
-    "  and up), sonido4 (two sweeps crossing)\n";
+    "  and up), sonido4 (two sweeps crossing)\n");
 
 void (*efecto)() = nullptr;
 
@@ -27,7 +28,7 @@ void principal() {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            printf("%s%s", uso, pc::texto_ayuda);
+            printf("%s%s", pc::traduce(uso), pc::texto_ayuda);
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     }
     static void (*const efectos[])() = {sonido, sonido2, sonido3, sonido4};
     if (argc < 2 || std::strlen(argv[1]) != 1 || argv[1][0] < '1' || argv[1][0] > '4') {
-        fputs(uso, stderr);
+        fputs(pc::traduce(uso), stderr);
         return 2;
     }
     efecto = efectos[argv[1][0] - '1'];

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "pc/idioma.h"
 #include "pc/ventana/ventana_sdl.h"
 
 namespace pc {
@@ -79,14 +80,14 @@ void ventana_sdl::abre_audio() {
     pedido.samples = 240;  // 5 ms
     SDL_AudioSpec dado;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fprintf(stderr, "%s: no sound: %s\n", titulo_.c_str(), SDL_GetError());
+        fprintf(stderr, traduce("%s: no sound: %s\n"), titulo_.c_str(), SDL_GetError());
         sin_audio_ = true;
         return;
     }
     silencia_alsa();
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &pedido, &dado, 0);  // SDL converts if need be
     if (!audio_) {
-        fprintf(stderr, "%s: no sound: %s\n", titulo_.c_str(), SDL_GetError());
+        fprintf(stderr, traduce("%s: no sound: %s\n"), titulo_.c_str(), SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         sin_audio_ = true;
         return;
