@@ -18,6 +18,7 @@
 #include "herramientas/pcx_estandar.h"
 #include "pc/arranque.h"
 #include "pc/fichero_salida.h"
+#include "pc/idioma.h"
 #include "pc/pc.h"
 #include "pc/png.h"
 #include "pc/salida_estandar.h"
@@ -37,9 +38,9 @@ void carga_en_maquina(pc::maquina_aislada& maquina, const std::string& fichero, 
     try {
         bien = maquina.ejecuta(carga, salida);
     } catch (const std::bad_alloc&) {
-        rechaza(fichero, "cannot read: out of memory");
+        rechaza(fichero, pc::traduce("cannot read: out of memory"));
     }
-    if (!bien) rechaza(fichero, "the library's loader failed: " + salida);
+    if (!bien) rechaza(fichero, pc::traduce("the library's loader failed: ") + salida);
 }
 
 struct paleta_8bits {
@@ -79,7 +80,9 @@ bool es_color(const uint8_t* p, int c) {
 }
 
 std::string y_otros(size_t total) {
-    return total > 1 ? " (and " + std::to_string(total - 1) + " more pixels)" : std::string();
+    return total > 1
+               ? pc::traduce(" (and ") + std::to_string(total - 1) + pc::traduce(" more pixels)")
+               : std::string();
 }
 
 // The squared distance of the PNG colour `p` from palette colour `c`, in the game's 6 bits.
@@ -101,7 +104,9 @@ int mas_cercano(const uint8_t* p, int minimo, int& d) {
     return mejor;
 }
 
-std::string pixeles(size_t n) { return std::to_string(n) + (n == 1 ? " pixel" : " pixels"); }
+std::string pixeles(size_t n) {
+    return std::to_string(n) + (n == 1 ? pc::traduce(" pixel") : pc::traduce(" pixels"));
+}
 
 // A colour of the loaded palette for each pixel, matched in the game's 6 bits, the lowest of
 // those alike. A sprite's transparent pixels are 0 and its visible ones never are; a
@@ -137,21 +142,23 @@ std::vector<uint8_t> indices_en_paleta(const imagen_png& imagen, const std::stri
             primero = i;
     }
     if (cercano)
-        informa(entrada, pixeles(movidos) + " moved to the nearest colour of the palette of " +
-                             fichero_paleta + ", by a squared distance of at most " +
-                             std::to_string(lejos) + " in 6-bit RGB");
+        informa(entrada, pixeles(movidos) +
+                             pc::traduce(" moved to the nearest colour of the palette of ") +
+                             fichero_paleta + pc::traduce(", by a squared distance of at most ") +
+                             std::to_string(lejos) + pc::traduce(" in 6-bit RGB"));
     if (fuera) {
         const uint8_t* p = &imagen.rgba[4 * primero];
-        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
-                             posicion(primero, imagen.ancho) + " is not in the palette of " +
-                             fichero_paleta + y_otros(fuera));
+        rechaza(entrada, pc::traduce("colour ") + colores(p[0], p[1], p[2]) + pc::traduce(" at ") +
+                             posicion(primero, imagen.ancho) +
+                             pc::traduce(" is not in the palette of ") + fichero_paleta +
+                             y_otros(fuera));
     }
     if (solo_cero) {
         const uint8_t* p = &imagen.rgba[4 * primero_cero];
-        rechaza(entrada, "colour " + colores(p[0], p[1], p[2]) + " at " +
+        rechaza(entrada, pc::traduce("colour ") + colores(p[0], p[1], p[2]) + pc::traduce(" at ") +
                              posicion(primero_cero, imagen.ancho) +
-                             " is only colour 0 of the palette of " + fichero_paleta +
-                             ", which a sprite never shows" + y_otros(solo_cero));
+                             pc::traduce(" is only colour 0 of the palette of ") + fichero_paleta +
+                             pc::traduce(", which a sprite never shows") + y_otros(solo_cero));
     }
     return indices;
 }
@@ -178,8 +185,8 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
                          const std::string& fichero_paleta, bool cercano) {
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
         if (ancho != 320 || alto != 200)
-            rechaza(entrada,
-                    std::to_string(ancho) + " x " + std::to_string(alto) + ", not 320 x 200");
+            rechaza(entrada, std::to_string(ancho) + " x " + std::to_string(alto) +
+                                 pc::traduce(", not 320 x 200"));
     });
     std::vector<uint8_t> indices;
     paleta_8bits paleta = {};
@@ -203,8 +210,9 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
             auto it = vistos.find(clave);
             if (it == vistos.end()) {
                 if (vistos.size() == 256)
-                    rechaza(entrada, "too many colours: more than 256, the 257th is " +
-                                         colores(p[0], p[1], p[2]) + " at " + posicion(i, 320));
+                    rechaza(entrada, pc::traduce("too many colours: more than 256, the 257th is ") +
+                                         colores(p[0], p[1], p[2]) + pc::traduce(" at ") +
+                                         posicion(i, 320));
                 it = vistos.emplace(clave, uint8_t(vistos.size())).first;
                 std::memcpy(paleta.c[it->second], p, 3);
             }
@@ -218,14 +226,15 @@ void convierte_png_a_pcx(const std::string& entrada, const std::string& salida,
         size_t barra = salida.rfind('/');
         std::string carpeta = barra == std::string::npos ? "" : salida.substr(0, barra + 1);
         avisa(salida,
-              "the level shows this picture in the palette of brol1.pcx, not in its own: "
-              "the game draws each pixel in the colour its number has there. To keep the "
-              "level's colours, convert it with: brolconv png2pcx " +
+              pc::traduce("the level shows this picture in the palette of brol1.pcx, not in its "
+                          "own: the game draws each pixel in the colour its number has there. To "
+                          "keep the level's colours, convert it with: brolconv png2pcx ") +
                   entrada + " " + salida + " --palette " + carpeta + "brol1.pcx --nearest");
     } else if (renumerada)
         avisa(entrada,
-              "not an indexed PNG: its colours were numbered afresh, in order of first "
-              "appearance; --palette PALETTE.pcx takes the numbers of that picture's palette");
+              pc::traduce("not an indexed PNG: its colours were numbered afresh, in order of "
+                          "first appearance; --palette PALETTE.pcx takes the numbers of that "
+                          "picture's palette"));
 }
 
 void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_paleta,
@@ -235,19 +244,21 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
     principio_fichero fichero = lee_principio(entrada, 2 + 127 * 127);
     const std::vector<uint8_t>& datos = fichero.datos;
     if (fichero.tam < 2)
-        rechaza(entrada, "not a sprite: " + cuenta_bytes(fichero.tam) +
-                             ", shorter than the width and height bytes");
+        rechaza(entrada, pc::traduce("not a sprite: ") + cuenta_bytes(fichero.tam) +
+                             pc::traduce(", shorter than the width and height bytes"));
     int ancho = datos[0], alto = datos[1];
     if (ancho < 1 || alto < 1 || ancho > 127 || alto > 127)
-        rechaza(entrada, "not a sprite: it says " + std::to_string(ancho) + " x " +
-                             std::to_string(alto) + ", sprites are 1 x 1 to 127 x 127");
+        rechaza(entrada, pc::traduce("not a sprite: it says ") + std::to_string(ancho) + " x " +
+                             std::to_string(alto) +
+                             pc::traduce(", sprites are 1 x 1 to 127 x 127"));
     size_t tam = 2 + size_t(ancho) * size_t(alto);
     if (fichero.tam < tam)
-        rechaza(entrada, "truncated: a " + std::to_string(ancho) + " x " + std::to_string(alto) +
-                             " sprite takes " + cuenta_bytes(tam) + ", the file has " +
+        rechaza(entrada, pc::traduce("truncated: a ") + std::to_string(ancho) + " x " +
+                             std::to_string(alto) + pc::traduce(" sprite takes ") +
+                             cuenta_bytes(tam) + pc::traduce(", the file has ") +
                              cuenta_bytes(fichero.tam));
     if (fichero.tam > tam)
-        avisa(entrada, cuenta_bytes(fichero.tam - tam) + " after the sprite ignored");
+        avisa(entrada, cuenta_bytes(fichero.tam - tam) + pc::traduce(" after the sprite ignored"));
 
     pc::maquina_aislada maquina;
     carga_imagen_pcx(maquina, fichero_paleta);
@@ -262,7 +273,7 @@ void convierte_rub_a_png(const std::string& entrada, const std::string& fichero_
 
     std::vector<uint8_t> png;
     if (!pc::codifica_png_indexado(ancho, alto, indices.data(), paleta.c, png, true))
-        rechaza(salida, "out of memory making the PNG");
+        rechaza(salida, pc::traduce("out of memory making the PNG"));
     escribe_fichero(salida, png);
 }
 
@@ -271,12 +282,14 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
     imagen_png imagen = lee_png(entrada, [&](int ancho, int alto) {
         if (ancho > 127 || alto > 127)
             rechaza(entrada, std::to_string(ancho) + " x " + std::to_string(alto) +
-                                 " is too large: sprites are at most 127 x 127");
+                                 pc::traduce(" is too large: sprites are at most 127 x 127"));
     });
     std::vector<uint8_t> indices;
     if (fichero_paleta.empty()) {
         if (!imagen.indexada)
-            rechaza(entrada, "not an indexed PNG: give --palette PALETTE.pcx to match its colours");
+            rechaza(
+                entrada,
+                pc::traduce("not an indexed PNG: give --palette PALETTE.pcx to match its colours"));
         indices = imagen.indices;
         for (uint8_t& v : indices)
             if (imagen.paleta[4 * size_t(v) + 3] == 0) v = 0;
@@ -293,12 +306,13 @@ void convierte_png_a_rub(const std::string& entrada, const std::string& salida,
 }
 
 int uso(const std::string& mensaje) {
-    fprintf(stderr, "brolconv: %s (brolconv --help lists the commands)\n", mensaje.c_str());
+    fprintf(stderr, pc::traduce("brolconv: %s (brolconv --help lists the commands)\n"),
+            mensaje.c_str());
     return 2;
 }
 
 int ejecuta(int argc, char** argv) {
-    if (argc < 2) return uso("no command given");
+    if (argc < 2) return uso(pc::traduce("no command given"));
     std::string nombre = argv[1];
     if (nombre == "--help" || nombre == "-h") {
         fputs(texto_ayuda().c_str(), stdout);
@@ -311,7 +325,7 @@ int ejecuta(int argc, char** argv) {
     const orden* o = nullptr;
     for (const orden& candidata : ordenes())
         if (nombre == candidata.nombre) o = &candidata;
-    if (!o) return uso("unknown command '" + nombre + "'");
+    if (!o) return uso(pc::traduce("unknown command '") + nombre + "'");
     std::vector<std::string> ficheros;
     std::string paleta;
     bool hay_paleta = false, cercano = false;
@@ -322,20 +336,23 @@ int ejecuta(int argc, char** argv) {
             continue;
         }
         if (o->con_paleta && a == "--palette") {
-            if (i + 1 == argc) return uso(nombre + ": --palette needs a PCX file");
-            if (hay_paleta) return uso(nombre + ": --palette given twice");
+            if (i + 1 == argc) return uso(nombre + pc::traduce(": --palette needs a PCX file"));
+            if (hay_paleta) return uso(nombre + pc::traduce(": --palette given twice"));
             hay_paleta = true;
             paleta = argv[++i];
-            if (paleta.empty()) return uso(nombre + ": --palette needs a PCX file");
+            if (paleta.empty()) return uso(nombre + pc::traduce(": --palette needs a PCX file"));
         } else if (a.size() > 1 && a[0] == '-')
-            return uso(nombre + ": unexpected option '" + a + "'; it takes " + o->argumentos);
+            return uso(nombre + pc::traduce(": unexpected option '") + a +
+                       pc::traduce("'; it takes ") + o->argumentos);
         else
             ficheros.push_back(a);
     }
     if (ficheros.size() != o->ficheros)
-        return uso(nombre + " takes " + o->argumentos + ": " + std::to_string(o->ficheros) +
-                   " file names, not " + std::to_string(ficheros.size()));
-    if (cercano && !hay_paleta) return uso(nombre + ": --nearest needs --palette PALETTE.pcx");
+        return uso(nombre + pc::traduce(" takes ") + o->argumentos + ": " +
+                   std::to_string(o->ficheros) + pc::traduce(" file names, not ") +
+                   std::to_string(ficheros.size()));
+    if (cercano && !hay_paleta)
+        return uso(nombre + pc::traduce(": --nearest needs --palette PALETTE.pcx"));
     try {
         if (nombre == "pcx2png")
             convierte_pcx_a_png(ficheros[0], ficheros[1]);
@@ -349,7 +366,8 @@ int ejecuta(int argc, char** argv) {
         fprintf(stderr, "brolconv: %s\n", e.what());
         return 1;
     } catch (const std::bad_alloc&) {
-        fprintf(stderr, "brolconv: %s: out of memory converting it\n", ficheros[0].c_str());
+        fprintf(stderr, pc::traduce("brolconv: %s: out of memory converting it\n"),
+                ficheros[0].c_str());
         return 1;
     } catch (const std::exception& e) {
         fprintf(stderr, "brolconv: %s: %s\n", nombre.c_str(), e.what());

@@ -13,6 +13,7 @@
 
 #include "pc/fichero_entero.h"
 #include "pc/fichero_regular.h"
+#include "pc/idioma.h"
 
 namespace brolconv {
 
@@ -21,19 +22,21 @@ void rechaza(const std::string& fichero, const std::string& motivo) {
 }
 
 void avisa(const std::string& fichero, const std::string& motivo) {
-    fprintf(stderr, "brolconv: warning: %s: %s\n", fichero.c_str(), motivo.c_str());
+    fprintf(stderr, pc::traduce("brolconv: warning: %s: %s\n"), fichero.c_str(), motivo.c_str());
 }
 
 void informa(const std::string& fichero, const std::string& texto) {
     fprintf(stderr, "brolconv: %s: %s\n", fichero.c_str(), texto.c_str());
 }
 
-std::string cuenta_bytes(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+std::string cuenta_bytes(uint64_t n) {
+    return std::to_string(n) + (n == 1 ? pc::traduce(" byte") : pc::traduce(" bytes"));
+}
 
 FILE* abre_entrada(const std::string& ruta) {
     const char* que_es = nullptr;
     FILE* f = pc::abre_regular(ruta.c_str(), &que_es);
-    if (!f && que_es) rechaza(ruta, std::string(que_es) + ", not a regular file");
+    if (!f && que_es) rechaza(ruta, std::string(que_es) + pc::traduce(", not a regular file"));
     if (!f) rechaza(ruta, strerror(errno));
     return f;
 }
@@ -42,15 +45,15 @@ principio_fichero lee_principio(const std::string& ruta, size_t tope) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(abre_entrada(ruta), fclose);
     struct stat st;
     if (fstat(fileno(f.get()), &st) != 0)
-        rechaza(ruta, std::string("cannot read: ") + strerror(errno));
+        rechaza(ruta, std::string(pc::traduce("cannot read: ")) + strerror(errno));
     principio_fichero p;
     try {
         p.datos.resize(tope);
     } catch (const std::bad_alloc&) {
-        rechaza(ruta, "cannot read: out of memory");
+        rechaza(ruta, pc::traduce("cannot read: out of memory"));
     }
     size_t n = fread(p.datos.data(), 1, tope, f.get());
-    if (ferror(f.get())) rechaza(ruta, std::string("cannot read: ") + strerror(errno));
+    if (ferror(f.get())) rechaza(ruta, std::string(pc::traduce("cannot read: ")) + strerror(errno));
     p.datos.resize(n);
     // Short of `tope`, the read met the end; otherwise the rest is as long as fstat says.
     p.tam = n < tope ? n : std::max<uint64_t>(n, uint64_t(st.st_size));

@@ -10,6 +10,7 @@
 
 #include "herramientas/brolconv_ficheros.h"
 #include "herramientas/brolconv_trozos.h"
+#include "pc/idioma.h"
 
 namespace brolconv {
 
@@ -36,7 +37,7 @@ void error_png(png_structp png, png_const_charp mensaje) {
 
 void lee_trozos(png_structp png, png_bytep destino, size_t n) {
     lector* l = static_cast<lector*>(png_get_io_ptr(png));
-    if (n > l->trozos.size() - l->leido) png_error(png, "the file ends too soon");
+    if (n > l->trozos.size() - l->leido) png_error(png, pc::traduce("the file ends too soon"));
     std::memcpy(destino, l->trozos.data() + l->leido, n);
     l->leido += n;
 }
@@ -102,12 +103,12 @@ imagen_png lee_imagen(const std::string& ruta, const std::function<void(int, int
     png_byte firma[8] = {};
     size_t leidos = fread(firma, 1, sizeof firma, l.f);
     if (leidos < sizeof firma || png_sig_cmp(firma, 0, sizeof firma) != 0)
-        rechaza(ruta, "not a PNG (no PNG signature at the start)");
+        rechaza(ruta, pc::traduce("not a PNG (no PNG signature at the start)"));
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &l, error_png, aviso_png);
     l.info = l.png ? png_create_info_struct(l.png) : nullptr;
-    if (!l.info) rechaza(ruta, "cannot read the PNG: out of memory");
+    if (!l.info) rechaza(ruta, pc::traduce("cannot read the PNG: out of memory"));
     l.trozos = lee_trozos_png(l.f, ruta, comprueba);
-    if (!lee_cabecera(&l)) rechaza(ruta, std::string("bad PNG: ") + l.error);
+    if (!lee_cabecera(&l)) rechaza(ruta, std::string(pc::traduce("bad PNG: ")) + l.error);
 
     imagen_png imagen;
     imagen.ancho = int(png_get_image_width(l.png, l.info));
@@ -115,16 +116,17 @@ imagen_png lee_imagen(const std::string& ruta, const std::function<void(int, int
     imagen.indexada = png_get_color_type(l.png, l.info) == PNG_COLOR_TYPE_PALETTE;
     if (imagen.indexada) lee_paleta(&l, imagen);
     if (!prepara_transformaciones(&l, imagen.indexada))
-        rechaza(ruta, std::string("bad PNG: ") + l.error);
+        rechaza(ruta, std::string(pc::traduce("bad PNG: ")) + l.error);
 
     size_t por_pixel = imagen.indexada ? 1 : 4;
     size_t ancho_fila = size_t(imagen.ancho) * por_pixel;
     if (png_get_rowbytes(l.png, l.info) != ancho_fila)
-        rechaza(ruta, "cannot read the PNG: unexpected row layout");
+        rechaza(ruta, pc::traduce("cannot read the PNG: unexpected row layout"));
     std::vector<uint8_t> pixeles(ancho_fila * size_t(imagen.alto));
     std::vector<png_bytep> filas(size_t(imagen.alto));
     for (size_t y = 0; y < filas.size(); ++y) filas[y] = pixeles.data() + y * ancho_fila;
-    if (!lee_filas(&l, filas.data())) rechaza(ruta, std::string("bad PNG: ") + l.error);
+    if (!lee_filas(&l, filas.data()))
+        rechaza(ruta, std::string(pc::traduce("bad PNG: ")) + l.error);
 
     if (imagen.indexada) {
         imagen.rgba.resize(pixeles.size() * 4);
@@ -143,7 +145,7 @@ imagen_png lee_png(const std::string& ruta, const std::function<void(int, int)>&
     try {
         return lee_imagen(ruta, comprueba);
     } catch (const std::bad_alloc&) {
-        rechaza(ruta, "cannot read: out of memory");
+        rechaza(ruta, pc::traduce("cannot read: out of memory"));
     }
 }
 

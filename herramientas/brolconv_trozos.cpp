@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "herramientas/brolconv_ficheros.h"
+#include "pc/idioma.h"
 
 namespace brolconv {
 
@@ -25,8 +26,8 @@ void pon_32(std::vector<uint8_t>& v, uint32_t n) {
 
 void lee(FILE* f, uint8_t* destino, size_t n, const std::string& ruta) {
     if (fread(destino, 1, n, f) == n) return;
-    if (ferror(f)) rechaza(ruta, std::string("cannot read: ") + strerror(errno));
-    rechaza(ruta, "bad PNG: the file ends inside a chunk");
+    if (ferror(f)) rechaza(ruta, std::string(pc::traduce("cannot read: ")) + strerror(errno));
+    rechaza(ruta, pc::traduce("bad PNG: the file ends inside a chunk"));
 }
 
 // A short chunk is read through the buffer, a long one passed over with a seek.
@@ -34,7 +35,7 @@ void salta(FILE* f, uint64_t n, const std::string& ruta) {
     uint8_t resto[4096];
     if (n <= sizeof resto) return lee(f, resto, size_t(n), ruta);
     if (fseeko(f, off_t(n), SEEK_CUR) != 0)
-        rechaza(ruta, std::string("cannot read: ") + strerror(errno));
+        rechaza(ruta, std::string(pc::traduce("cannot read: ")) + strerror(errno));
 }
 
 // The most image data a picture of this header can need: its rows with their filter bytes,
@@ -69,8 +70,9 @@ std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
         bool idat = std::memcmp(tipo, "IDAT", 4) == 0;
         if (en_datos && !idat) break;  // the picture is whole: the rest is not read
         if (largo > max_trozo)
-            rechaza(ruta, std::string("bad PNG: chunk ") + tipo + " says it holds " +
-                              cuenta_bytes(largo) + ", more than a chunk may");
+            rechaza(ruta, std::string(pc::traduce("bad PNG: chunk ")) + tipo +
+                              pc::traduce(" says it holds ") + cuenta_bytes(largo) +
+                              pc::traduce(", more than a chunk may"));
         if (idat) {
             if (!en_datos) {
                 maximo = datos_maximos(ihdr);
@@ -79,14 +81,14 @@ std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
             }
             en_datos = true;
             if (datos.size() + largo > maximo)
-                rechaza(ruta, "bad PNG: more than " + cuenta_bytes(maximo) +
-                                  " of image data, far more than its picture takes");
+                rechaza(ruta, pc::traduce("bad PNG: more than ") + cuenta_bytes(maximo) +
+                                  pc::traduce(" of image data, far more than its picture takes"));
             size_t antes = datos.size();
             datos.resize(antes + largo + 4);
             lee(f, datos.data() + antes, largo + 4, ruta);
             uLong crc = crc32(crc32(0, cabecera + 4, 4), datos.data() + antes, largo);
             if (crc != lee_32(datos.data() + antes + largo))
-                rechaza(ruta, "bad PNG: IDAT: CRC error");
+                rechaza(ruta, pc::traduce("bad PNG: IDAT: CRC error"));
             datos.resize(antes + largo);
             continue;
         }
@@ -99,8 +101,8 @@ std::vector<uint8_t> lee_trozos_png(FILE* f, const std::string& ruta,
         }
         guardados += tipo;
         if (largo > max_trozo_guardado)
-            rechaza(ruta, std::string("bad PNG: chunk ") + tipo + " of " + cuenta_bytes(largo) +
-                              " is too long");
+            rechaza(ruta, std::string(pc::traduce("bad PNG: chunk ")) + tipo + pc::traduce(" of ") +
+                              cuenta_bytes(largo) + pc::traduce(" is too long"));
         size_t antes = salida.size();
         salida.insert(salida.end(), cabecera, cabecera + 8);
         salida.resize(antes + 8 + largo + 4);

@@ -165,16 +165,19 @@ std::string pagina_juego(const pagina& p) {
 
 std::string pagina_brolconv() {
     std::string t =
-        cabecera("brolconv", 1, "convert the game's pictures and sprites to and from PNG") +
-        ".SH SYNOPSIS\n.B brolconv\n\\fICOMMAND ARGUMENTS...\\fR\n.br\n"
-        ".B brolconv\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n" +
-        ".SH DESCRIPTION\n" + parrafos(brolconv::resumen) + ".SH COMMANDS\n";
+        cabecera("brolconv", 1,
+                 pc::traduce("convert the game's pictures and sprites to and from PNG")) +
+        ".SH " + pc::traduce("SYNOPSIS") + "\n.B brolconv\n" +
+        pc::traduce("\\fICOMMAND ARGUMENTS...\\fR") +
+        "\n.br\n.B brolconv\n\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n.SH " +
+        pc::traduce("DESCRIPTION") + "\n" + parrafos(pc::traduce(brolconv::resumen)) + ".SH " +
+        pc::traduce("COMMANDS") + "\n";
     for (const brolconv::orden& o : brolconv::ordenes())
         t += ".TP\n\\fB" + escapa(o.nombre) + "\\fR \\fI" + escapa(o.argumentos) + "\\fR\n" +
-             escapa(o.descripcion) + "\n";
+             escapa(pc::traduce(o.descripcion)) + "\n";
     for (const brolconv::apartado& a : brolconv::apartados())
-        t += ".SH " + mayusculas(a.titulo) + "\n" + parrafos(a.texto);
-    return t + ".SH SEE ALSO\nbrol1(6), brol2(6)\n";
+        t += ".SH " + mayusculas(pc::traduce(a.titulo)) + "\n" + parrafos(pc::traduce(a.texto));
+    return t + ".SH " + pc::traduce("SEE ALSO") + "\nbrol1(6), brol2(6)\n";
 }
 
 bool escribe(const std::string& ruta, const std::string& texto) {

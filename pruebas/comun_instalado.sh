@@ -6,7 +6,7 @@
 # they show, play and write is what the build COMPILACION's own programs give with the build's
 # data. brol1 reaches the level. Every program tells VERSION; the desktop entries pass
 # desktop-file-validate and name installed programs and icons; the icons are PNGs of their
-# sizes; the manual pages, in English and the games' in Spanish, render with man without a
+# sizes; the manual pages, in English and in Spanish, render with man without a
 # warning and list every option of --help and, for the programs on the PC, every exit status;
 # the installed programs speak Spanish from the installed catalogue; the README, the licence
 # and the copyright file are there.
@@ -85,7 +85,7 @@ comprueba_instalado() {
         falla "the installed brol1 refuses in Spanish with: $rechazo"
 
     for p in man6/brol1.6 man6/brol2.6 man6/efectos.6 man1/brolconv.1 es/man6/brol1.6 \
-             es/man6/brol2.6 es/man6/efectos.6; do
+             es/man6/brol2.6 es/man6/efectos.6 es/man1/brolconv.1; do
         local pagina=$prefijo/share/man/$p.gz texto avisos opcion traduce=echo idioma=en
         [[ "$p" == es/* ]] && traduce=en_castellano idioma=es
         n=${p##*/}

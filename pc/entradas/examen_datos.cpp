@@ -103,9 +103,11 @@ std::string examina_rub(const uint8_t* b, size_t n) {
     if (n < tam)
         return traduce("ends after ") + std::to_string(n - 2) + traduce(" of the ") +
                std::to_string(ancho * alto) + traduce(" pixels of its ") + sprite;
-    if (n > tam)
-        return traduce("is ") + std::to_string(n) + traduce(" bytes, where its ") + sprite +
-               traduce(" takes ") + std::to_string(tam);
+    if (n > tam) {
+        char r[160];
+        snprintf(r, sizeof r, traduce("is %zu bytes, where its %s takes %zu"), n, sprite, tam);
+        return r;
+    }
     return {};
 }
 
