@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "pc/idioma.h"
+
 namespace pc {
 
 namespace {
@@ -92,15 +94,16 @@ bool lee_valor(std::string_view texto, std::string& valor, std::string& error) {
             continue;
         }
         if (++i == texto.size() || (texto[i] != '"' && texto[i] != '\\'))
-            return error = "unknown escape in " + cita(texto.substr(a)) +
-                           " (a quoted value takes \\\" and \\\\)",
+            return error = traduce("unknown escape in ") + cita(texto.substr(a)) +
+                           traduce(" (a quoted value takes \\\" and \\\\)"),
                    false;
         valor += texto[i];
     }
-    if (i == texto.size()) return error = "no closing quote in " + cita(texto.substr(a)), false;
+    if (i == texto.size())
+        return error = traduce("no closing quote in ") + cita(texto.substr(a)), false;
     size_t resto = texto.find_first_not_of(" \t\r", i + 1);
     if (resto != std::string_view::npos && texto[resto] != '#')
-        return error = "text after the closing quote: " + cita(texto.substr(resto)), false;
+        return error = traduce("text after the closing quote: ") + cita(texto.substr(resto)), false;
     return true;
 }
 
