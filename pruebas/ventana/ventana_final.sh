@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How a window ends and opens. A fatal stop (brol2 without its pictures) keeps the window with
 # its message and "Press a key to close" in the title until a key or a click, with the
-# program's status; --no-end-screen closes at once, and so does an end that leaves no message.
+# program's status, in Spanish with LANGUAGE=es; --no-end-screen closes at once, and so does an
+# end that leaves no message.
 # A scale larger than the desktop is reduced to the largest that fits, the window centred;
 # fullscreen without a window manager is refused in one line, and under one (evilwm, on an X
 # server of this test's own) it fills the screen and Alt+Enter brings the window back.
@@ -36,6 +37,17 @@ for fin in tecla clic; do
     [ "$estado" -eq 1 ] || falla "$fin: status $estado, not the program's 1"
     grep -q "No se puede abrir el fichero brol2.rub" "$tmp/salida" || falla "$fin: no message printed"
 done
+
+# In Spanish, the title in the catalogue's words, and the host's hint in Spanish too.
+en_castellano() { TEXTDOMAINDIR=$bin/../locale LANGUAGE=es gettext -d brol -- "$1"; }
+cierre=$(en_castellano 'Press a key to close')
+[ "$cierre" != 'Press a key to close' ] || falla "the catalogue has no Spanish for the title"
+LANGUAGE=es abre brol2 --data .
+hasta es_titulo "brol2 - $cierre" || falla "in Spanish the title is '$(titulo)'"
+tecla space
+espera_fin
+grep -qF -- "$(en_castellano ' is not in ')" "$tmp/salida" ||
+    falla "in Spanish the host's hint is: $(grep -v 'No se puede' "$tmp/salida")"
 
 # The host's hint under the message, drawn by the window over the last picture: the window's
 # picture is the last capture scaled, but for a band at its bottom; the capture has no hint.
