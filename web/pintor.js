@@ -17,8 +17,8 @@ import {clara_crt, lineas_crt, mascara_crt, oscura_crt, oscurecida_crt} from './
 import {periodo_maquina, ritmo} from './ritmo.js';
 import {crea_textura, prepara_programa} from './sombreado.js';
 
-// A refresh's end further than this from where the machine's timeline puts it sets the
-// timeline afresh (after fast forward, a pause, or a machine that fell behind).
+// A refresh due further than this from where the machine's timeline puts it sets the timeline
+// afresh (the machine's time set against the host's again, after it fell far behind).
 const desvio_ancla_ns = 1e6;
 // Frames of the display with nothing new from the program before the drawing rests.
 const cuadros_en_reposo = 120;
@@ -89,8 +89,9 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
 
     return {
         // A message of the program's worker: a refresh's picture {refresco, pixeles, ancho,
-        // alto}, or its end {refresco, fin}, fin the host's time (performance.timeOrigin plus
-        // the sender's performance.now()) or null in fast forward.
+        // alto}, or its end {refresco, fin, a_tiempo}, fin the host's time (performance.timeOrigin
+        // plus the sender's performance.now()) when it is due, or when it was made if it came
+        // late (not a_tiempo), or null in fast forward.
         recibe(m) {
             disponible = Math.max(disponible, m.refresco);
             if (m.pixeles) {
@@ -98,12 +99,14 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
                     {refresco: m.refresco, datos: m.pixeles, ancho: m.ancho, alto: m.alto});
             } else if (m.fin === null) {
                 directo = true;
+                ancla = null;
             } else {
                 directo = false;
                 const fin_ns = Math.round((m.fin - performance.timeOrigin) * 1e6);
                 const previsto =
                     ancla && ancla.fin_ns + (m.refresco - ancla.refresco) * periodo_maquina;
-                if (!ancla || Math.abs(fin_ns - previsto) > desvio_ancla_ns) {
+                // A refresh made late tells only when it was made: the timeline stands.
+                if (!ancla || (m.a_tiempo && Math.abs(fin_ns - previsto) > desvio_ancla_ns)) {
                     ancla = {refresco: m.refresco, fin_ns};
                     pacer.sigue_maquina(m.refresco, fin_ns);
                 }

@@ -97,11 +97,12 @@ var anfitrion_web = (function(modulo) {
                 {refresco: this.refresco - 1, pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
         },
-        // The refresh just made is due on the host at performance.now() `fin` ms, or at no
-        // time in fast forward (fin < 0); the drawing has its own clock.
-        termina_refresco(fin) {
+        // The refresh just made is due on the host at performance.now() `fin` ms (a_tiempo),
+        // or it was made late, at `fin`; at no time in fast forward (fin < 0). The drawing has
+        // its own clock.
+        termina_refresco(fin, a_tiempo) {
             const momento = fin < 0 ? null : performance.timeOrigin + fin;
-            pintura.postMessage({refresco: this.refresco - 1, fin: momento});
+            pintura.postMessage({refresco: this.refresco - 1, fin: momento, a_tiempo: !!a_tiempo});
         },
         // 48000 samples a second, each refresh's following on from the last, silence too.
         suena(p, n) {
