@@ -110,15 +110,16 @@ for (const [boton, nombre] of [[boton_ritmo, 'ritmo'], [boton_aspecto, 'aspecto'
             // Kept for this visit only.
         }
         muestra_ajustes();
-        if (actual) actual.ajustes({...ajustes});
-        if (actual) lienzo.focus();
+        if (!actual) return;
+        actual.ajustes({...ajustes});
+        lienzo.focus();
     });
 }
 
 // The figures in the status line, on request, once a second while a program runs: the
 // drawing's (cifras.js) and the speaker's, as the window's --stats gives them.
-let con_cifras = false;
-const cifras_dichas = () => con_cifras && actual !== null;
+let con_cifras = null;  // the interval that shows them, while asked for
+const cifras_dichas = () => con_cifras !== null && actual !== null;
 let vacios_antes = null;
 async function pon_cifras() {
     const p = actual;
@@ -147,17 +148,23 @@ async function pon_cifras() {
     estado.classList.remove('pasajero');
     estado.textContent = linea;
 }
-setInterval(pon_cifras, 1000);
 boton_cifras.addEventListener('click', () => {
-    con_cifras = !con_cifras;
-    boton_cifras.setAttribute('aria-pressed', String(con_cifras));
-    // A line that changes every second is not read out.
-    estado.setAttribute('aria-live', con_cifras ? 'off' : 'polite');
-    if (!con_cifras) estado.textContent = mensaje;
-    if (actual) {
-        actual.cifras();  // the first stretch starts now
-        lienzo.focus();
+    const pedidas = con_cifras === null;
+    if (pedidas) {
+        con_cifras = setInterval(pon_cifras, 1000);
+    } else {
+        clearInterval(con_cifras);
+        con_cifras = null;
+        estado.textContent = mensaje;
     }
+    boton_cifras.setAttribute('aria-pressed', String(pedidas));
+    // A line that changes every second is not read out.
+    estado.setAttribute('aria-live', pedidas ? 'off' : 'polite');
+    if (!actual) return;
+    // The first stretch starts now.
+    actual.cifras();
+    sonido.cifras();
+    lienzo.focus();
 });
 
 // The largest 4:3 box that fits where the canvas goes, with the status under it but in full
