@@ -5,7 +5,8 @@
 // by at most half a percent to hold that queue at its target, so that the machine's clock and
 // the audio device's never drift apart; each program's machine starts its own clock, and so
 // its own control, from the ratio 1. It counts the quanta it found short while a program's
-// sound ran, and answers {pregunta} with its figures.
+// sound ran, and answers {pregunta} with its figures, and those of the queue since the last
+// question (`tramo`).
 'use strict';
 
 const limite = 0.005;        // the most the ratio leaves its base by
@@ -102,6 +103,7 @@ class altavoz extends AudioWorkletProcessor {
         this.faltas = 0;       // quanta found short meanwhile
         this.cola_minima = Infinity;
         this.cola_maxima = 0;
+        this.tramo = {suma: 0, veces: 0, minima: 0, maxima: 0};
         this.salida = [];
         this.port.onmessage = e => this.orden(e.data);
     }
@@ -126,7 +128,14 @@ class altavoz extends AudioWorkletProcessor {
                 objetivo_ms: ms(Math.round(0.03 * sampleRate)),
                 cola_minima_ms: this.cola_maxima ? ms(this.cola_minima) : 0,
                 cola_maxima_ms: ms(this.cola_maxima),
+                tramo: {
+                    veces: this.tramo.veces,
+                    cola_ms: this.tramo.veces ? ms(this.tramo.suma / this.tramo.veces) : 0,
+                    minima_ms: ms(this.tramo.minima),
+                    maxima_ms: ms(this.tramo.maxima),
+                },
             });
+            this.tramo = {suma: 0, veces: 0, minima: 0, maxima: 0};
         }
     }
     reinicia() {
@@ -146,6 +155,11 @@ class altavoz extends AudioWorkletProcessor {
         if (this.sonando) {
             this.cola_minima = Math.min(this.cola_minima, en_cola);
             this.cola_maxima = Math.max(this.cola_maxima, en_cola);
+            const t = this.tramo;
+            t.minima = t.veces ? Math.min(t.minima, en_cola) : en_cola;
+            t.maxima = t.veces ? Math.max(t.maxima, en_cola) : en_cola;
+            t.suma += en_cola;
+            ++t.veces;
         }
         this.salida.length = 0;
         this.control.entrega(m, en_cola, this.salida);

@@ -23,13 +23,20 @@ const completa = document.getElementById('pantalla_completa');
 const parar = document.getElementById('parar');
 const rapido = document.getElementById('rapido');
 const pregunta = document.getElementById('pregunta');
+const boton_ritmo = document.getElementById('ritmo');
+const boton_aspecto = document.getElementById('aspecto');
+const boton_cifras = document.getElementById('cifras');
 let lienzo = document.getElementById('lienzo');
 let actual = null;  // the running program (programa.js)
 let visto = null;   // the last run, whose picture the canvas shows
 let pedido = 0;     // the last program asked for: a later click wins
 
-// `pasajero`: a message that goes after a while in full screen.
+// `pasajero`: a message that goes after a while in full screen. While the figures show, they
+// take the status line of a running program.
+let mensaje = '';
 function dice(texto, pasajero = false) {
+    mensaje = texto;
+    if (cifras_dichas()) return;
     estado.textContent = texto;
     estado.classList.remove('pasajero');
     if (pasajero) {
@@ -64,7 +71,101 @@ window.brol = {
     cifras_sonido() {
         return sonido.cifras();
     },
+    get ajustes() {  // how the pictures are shown: {ritmo, aspecto}
+        return {...ajustes};
+    },
 };
+
+// How the pictures are shown, as the player last chose: the pacing ('exacto' or 'mezcla') and
+// the look ('nitido' or 'crt'), the first of each by default.
+const opciones = {
+    ritmo: ['exacto', 'mezcla'],
+    aspecto: ['nitido', 'crt']
+};
+function lee_ajuste(nombre) {
+    let v = null;
+    try {
+        v = localStorage.getItem('brol.' + nombre);
+    } catch (e) {
+        // No storage here: the default.
+    }
+    return opciones[nombre].includes(v) ? v : opciones[nombre][0];
+}
+const ajustes = {
+    ritmo: lee_ajuste('ritmo'),
+    aspecto: lee_ajuste('aspecto')
+};
+function muestra_ajustes() {
+    boton_ritmo.textContent = t('ritmo_' + ajustes.ritmo);
+    boton_aspecto.textContent = t('aspecto_' + ajustes.aspecto);
+}
+muestra_ajustes();
+for (const [boton, nombre] of [[boton_ritmo, 'ritmo'], [boton_aspecto, 'aspecto']]) {
+    boton.addEventListener('click', () => {
+        const o = opciones[nombre];
+        ajustes[nombre] = o[(o.indexOf(ajustes[nombre]) + 1) % o.length];
+        try {
+            localStorage.setItem('brol.' + nombre, ajustes[nombre]);
+        } catch (e) {
+            // Kept for this visit only.
+        }
+        muestra_ajustes();
+        if (!actual) return;
+        actual.ajustes({...ajustes});
+        lienzo.focus();
+    });
+}
+
+// The figures in the status line, on request, once a second while a program runs: the
+// drawing's (cifras.js) and the speaker's, as the window's --stats gives them.
+let con_cifras = null;  // the interval that shows them, while asked for
+const cifras_dichas = () => con_cifras !== null && actual !== null;
+let vacios_antes = null;
+async function pon_cifras() {
+    const p = actual;
+    if (!cifras_dichas()) return;
+    const [r, s] = await Promise.all([p.cifras(), sonido.cifras()]);
+    if (p !== actual || !cifras_dichas()) return;
+    const d = (x, n = 1) => x.toFixed(n);
+    let linea = t('cifras_linea', {
+        hz: d(r.hz_pantalla, 2),
+        mostrados: d(r.mostrados),
+        omitidos: d(r.omitidos),
+        mezclados: d(r.mezclados),
+        p99: d(r.retraso_p99_ms),
+        peor: d(r.retraso_maximo_ms),
+    });
+    if (s && s.tramo.veces > 0) {
+        const vacios = s.vacios - (vacios_antes === null ? s.vacios : vacios_antes);
+        linea += t('cifras_sonido', {
+            cola: d(s.tramo.cola_ms),
+            minima: d(s.tramo.minima_ms),
+            maxima: d(s.tramo.maxima_ms),
+            vacios,
+        });
+    }
+    if (s) vacios_antes = s.vacios;
+    estado.classList.remove('pasajero');
+    estado.textContent = linea;
+}
+boton_cifras.addEventListener('click', () => {
+    const pedidas = con_cifras === null;
+    if (pedidas) {
+        con_cifras = setInterval(pon_cifras, 1000);
+    } else {
+        clearInterval(con_cifras);
+        con_cifras = null;
+        estado.textContent = mensaje;
+    }
+    boton_cifras.setAttribute('aria-pressed', String(pedidas));
+    // A line that changes every second is not read out.
+    estado.setAttribute('aria-live', pedidas ? 'off' : 'polite');
+    if (!actual) return;
+    // The first stretch starts now.
+    actual.cifras();
+    sonido.cifras();
+    lienzo.focus();
+});
 
 // The largest 4:3 box that fits where the canvas goes, with the status under it but in full
 // screen, in CSS pixels and in device pixels.
@@ -128,7 +229,7 @@ async function arranca(nombre, argumentos = []) {
     if (visto) visto.cierra();
     let p;
     try {
-        p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta());
+        p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta(), {...ajustes});
     } catch (e) {
         if (mio === pedido)
             dice(final(nombre, {tipo: 'fallo', carga: true, texto: e.message || e}));

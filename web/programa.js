@@ -1,27 +1,21 @@
 // One run of a program in a worker of its own (trabajador.js), its pictures drawn on a canvas
 // of its own: by a drawing worker (pintura.js) on the canvas's OffscreenCanvas where the
-// browser can hand it over, else by the page; with WebGL or the 2D canvas, as elige_via finds.
+// browser can hand it over, else by the page; with WebGL or the 2D canvas, as elige_via finds;
+// paced and shown with the page's settings (pintor.js).
 // The run's `pintada` settles with its first picture, and its `fin` with {tipo: 'fin', estado}
 // when the program ends, or {tipo: 'fallo', texto, carga}.
 import * as entrada from './entrada.js';
+import {crea_textura, prepara_programa} from './sombreado.js';
 import * as sonido from './sonido.js';
 import {t} from './textos.js';
 
-let pintor_cargado = null;
-function carga_pintor() {
-    if (!pintor_cargado) {
-        pintor_cargado = new Promise((resuelve, rechaza) => {
-            const s = document.createElement('script');
-            s.src = 'pintor.js';
-            s.onload = resuelve;
-            s.onerror = () => {
-                pintor_cargado = null;
-                rechaza(new Error(t('sin_fichero', {fichero: s.src})));
-            };
-            document.head.appendChild(s);
-        });
+// The page draws itself only where the browser has no OffscreenCanvas: pintor.js loads then.
+async function carga_pintor() {
+    try {
+        return await import('./pintor.js');
+    } catch (e) {
+        throw new Error(t('sin_fichero', {fichero: 'pintor.js'}));
     }
-    return pintor_cargado;
 }
 
 // How the pictures are drawn (pintor.js): 'webgl' where WebGL runs on a GPU, '2d' where there
@@ -46,26 +40,11 @@ export function elige_via() {
 // The time of one frame that fills the canvas from a texture, as drawing a picture does, in ms:
 // the best of a few, each waited for.
 function ms_por_cuadro(gl) {
-    const programa = gl.createProgram();
-    for (const [tipo, texto] of [
-             [gl.VERTEX_SHADER, 'attribute vec2 p; void main() { gl_Position = vec4(p, 0, 1); }'], [
-                 gl.FRAGMENT_SHADER,
-                 'precision mediump float; uniform sampler2D t; void main() { gl_FragColor = ' +
-                     'texture2D(t, gl_FragCoord.xy / 1024.0); }'
-             ]]) {
-        const s = gl.createShader(tipo);
-        gl.shaderSource(s, texto);
-        gl.compileShader(s);
-        gl.attachShader(programa, s);
-    }
-    gl.linkProgram(programa);
-    gl.useProgram(programa);
-    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
-    gl.enableVertexAttribArray(0);
-    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    prepara_programa(
+        gl,
+        'precision mediump float; uniform sampler2D t; void main() { gl_FragColor = ' +
+            'texture2D(t, gl_FragCoord.xy / 1024.0); }');
+    crea_textura(gl);
     gl.texImage2D(
         gl.TEXTURE_2D, 0, gl.RGBA, 320, 200, 0, gl.RGBA, gl.UNSIGNED_BYTE,
         new Uint8Array(320 * 200 * 4));
@@ -80,8 +59,8 @@ function ms_por_cuadro(gl) {
     return mejor;
 }
 
-// `tamano`: the canvas's size in device pixels.
-export async function lanza(nombre, argumentos, lienzo, tamano) {
+// `tamano`: the canvas's size in device pixels; `ajustes`: {ritmo, aspecto} (pintor.js).
+export async function lanza(nombre, argumentos, lienzo, tamano, ajustes) {
     const canal = new MessageChannel();   // from the program to whoever draws
     const sonoro = new MessageChannel();  // from the program to the speaker (sonido.js)
     const p = {
@@ -99,7 +78,7 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
     };
     let pintura = null, pintor = null;
     const trabajador = new Worker('trabajador.js');
-    const preguntas = [];
+    const preguntas = [], cifras = [];
     let termina;
     p.fin = new Promise(r => (termina = r));
     p.envia = mensaje => trabajador.postMessage(mensaje);
@@ -111,6 +90,20 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
             pintura.postMessage({ancho, alto});
         else
             pintor.ajusta(ancho, alto);
+    };
+    p.ajustes = nuevos => {
+        if (pintura)
+            pintura.postMessage({ajustes: nuevos});
+        else
+            pintor.cambia(nuevos);
+    };
+    // The presentation's figures since the last time asked (cifras.js): a promise.
+    p.cifras = () => {
+        if (!pintura) return Promise.resolve(pintor.cifras());
+        return new Promise(r => {
+            cifras.push(r);
+            pintura.postMessage({cifras: true});
+        });
     };
     // The machine's refresh counter and the pictures it sent to be drawn, with when
     // (performance.now()).
@@ -156,19 +149,32 @@ export async function lanza(nombre, argumentos, lienzo, tamano) {
     // The module loads meanwhile: the choice of the way to draw may take a moment.
     const via = (p.via = elige_via());
     if (typeof lienzo.transferControlToOffscreen === 'function') {
-        pintura = new Worker('pintura.js');
-        pintura.onmessage = e => pintada(e.data.momento - performance.timeOrigin);
+        pintura = new Worker('pintura.js', {type: 'module'});
+        pintura.onmessage = e => {
+            if (e.data.cifras)
+                cifras.shift()(e.data.cifras);
+            else
+                pintada(e.data.momento - performance.timeOrigin);
+        };
         const offscreen = lienzo.transferControlToOffscreen();
         pintura.postMessage(
-            {lienzo: offscreen, ancho: tamano[0], alto: tamano[1], via, puerto: canal.port2},
+            {
+                lienzo: offscreen,
+                ancho: tamano[0],
+                alto: tamano[1],
+                via,
+                ajustes,
+                puerto: canal.port2
+            },
             [offscreen, canal.port2]);
     } else {
-        await carga_pintor();
-        pintor = crea_pintor(
-            lienzo, () => pintada(performance.now()), via,
-            datos => canal.port2.postMessage(datos, [datos.buffer]));
+        const {crea_pintor} = await carga_pintor();
+        pintor = crea_pintor(lienzo, via, ajustes, {
+            al_pintar: () => pintada(performance.now()),
+            suelta: datos => canal.port2.postMessage(datos, [datos.buffer]),
+        });
         pintor.ajusta(tamano[0], tamano[1]);
-        canal.port2.onmessage = e => pintor.pinta(e.data.pixeles, e.data.ancho, e.data.alto);
+        canal.port2.onmessage = e => pintor.recibe(e.data);
     }
 
     if (document.visibilityState === 'hidden') p.envia({tipo: 'visible', visible: false});

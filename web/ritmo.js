@@ -3,7 +3,8 @@
 // that both decide alike to the last bit. Times are whole nanoseconds of the host's clock in
 // plain numbers (exact below 2^53, some 104 days); refreshes are numbered as the machine does.
 
-const periodo_maquina = 14368000000 / 1007;
+// The machine's refresh period, in nanoseconds.
+export const periodo_maquina = 14368000000 / 1007;
 const ganancia_fase = 1 / 512;
 const ganancia_periodo = 2e-6;
 const desvio_maximo = 0.4;

@@ -35,7 +35,8 @@ export function estado() {
 }
 
 // The speaker's figures: gaps found while a program's sound ran, the rate control's underruns
-// and samples left out, its ratio, and the queue's target and range in ms; null without one.
+// and samples left out, its ratio, and the queue's target and range in ms, and `tramo`, the
+// queue since the last time asked (its mean and range); null without one.
 export function cifras() {
     if (!nodo) return Promise.resolve(null);
     return new Promise(r => {

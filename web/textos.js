@@ -58,6 +58,19 @@ const textos = {
         completa_sin_bloqueo: 'Pantalla completa: la primera vez que pulses Esc, saldrás de ella.',
         sin_audio: 'Este navegador no tiene Web Audio: los programas irán sin sonido.',
         sin_wasm: 'Este navegador no tiene WebAssembly: los programas no pueden funcionar en él.',
+        imagen: 'Imagen',
+        ritmo_exacto: 'Ritmo: exacto',
+        ritmo_mezcla: 'Ritmo: mezcla',
+        ritmo_titulo:
+            'Exacto: cada cuadro de la pantalla muestra el último refresco del PC; mezcla: los dos de su momento, mezclados, para un desplazamiento suave',
+        aspecto_nitido: 'Aspecto: nítido',
+        aspecto_crt: 'Aspecto: CRT',
+        aspecto_titulo: 'Nítido, o como un monitor VGA: sus 400 líneas y su máscara',
+        cifras: 'Cifras',
+        cifras_titulo: 'Las cifras de la imagen y del sonido en la línea de estado',
+        cifras_linea:
+            'pantalla {hz} Hz; por segundo {mostrados} refrescos mostrados, {omitidos} omitidos, {mezclados} mezclados; del fin de un refresco a su vsync 99 % {p99} ms, peor {peor} ms',
+        cifras_sonido: '; sonido {cola} ms en cola ({minima} a {maxima}), {vacios} vacíos',
     },
     en: {
         lema:
@@ -112,6 +125,19 @@ const textos = {
         completa_sin_bloqueo: 'Full screen: the first time you press Esc, you leave it.',
         sin_audio: 'This browser has no Web Audio: the programs will run silent.',
         sin_wasm: 'This browser has no WebAssembly: the programs cannot run in it.',
+        imagen: 'Picture',
+        ritmo_exacto: 'Pacing: exact',
+        ritmo_mezcla: 'Pacing: blend',
+        ritmo_titulo:
+            'Exact: each frame of the display shows the PC\'s newest refresh; blend: the two around its moment, mixed, for a smooth scroll',
+        aspecto_nitido: 'Look: sharp',
+        aspecto_crt: 'Look: CRT',
+        aspecto_titulo: 'Sharp, or as a VGA monitor showed it: its 400 lines and its mask',
+        cifras: 'Figures',
+        cifras_titulo: 'The picture\'s and the sound\'s figures in the status line',
+        cifras_linea:
+            'display {hz} Hz; a second {mostrados} refreshes shown, {omitidos} left out, {mezclados} blended; refresh end to vsync 99% {p99} ms, worst {peor} ms',
+        cifras_sonido: '; sound {cola} ms queued ({minima} to {maxima}), {vacios} underruns',
     },
 };
 

@@ -4,7 +4,8 @@
 // pictures go to be drawn (web/pintor.js, in a worker of its own or in the page), and `sonido`,
 // the port of the page's speaker (web/altavoz.js). It keeps the keys and the mouse the page
 // sends until the machine's next refresh, and hands the pictures (in buffers the drawing gives
-// back) and the speaker's sound on, the sound while the page says the speaker plays.
+// back) and the speaker's sound on, the sound while the page says the speaker plays. The drawing
+// learns of each refresh's end, on the host's clock, to pace its frames by.
 var anfitrion_web = (function(modulo) {
     'use strict';
 
@@ -92,8 +93,16 @@ var anfitrion_web = (function(modulo) {
             while (copia && copia.length !== n) copia = libres.pop();
             if (!copia) copia = new Uint8Array(n);
             copia.set(HEAPU8.subarray(pixeles, pixeles + n));
-            pintura.postMessage({pixeles: copia, ancho, alto}, [copia.buffer]);
+            pintura.postMessage(
+                {refresco: this.refresco - 1, pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
+        },
+        // The refresh just made is due on the host at performance.now() `fin` ms (a_tiempo),
+        // or it was made late, at `fin`; at no time in fast forward (fin < 0). The drawing has
+        // its own clock.
+        termina_refresco(fin, a_tiempo) {
+            const momento = fin < 0 ? null : performance.timeOrigin + fin;
+            pintura.postMessage({refresco: this.refresco - 1, fin: momento, a_tiempo: !!a_tiempo});
         },
         // 48000 samples a second, each refresh's following on from the last, silence too.
         suena(p, n) {

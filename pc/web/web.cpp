@@ -25,6 +25,9 @@ EM_JS(void, web_dibuja, (const uint32_t* pixeles, int ancho, int alto), {
 });
 EM_JS(void, web_suena, (const int16_t* muestras, int n), { anfitrion_web.suena(muestras, n); });
 EM_JS(int, web_rapido, (), { return anfitrion_web.rapido; });
+EM_JS(void, web_termina_refresco, (double fin_ms, int a_tiempo), {
+    anfitrion_web.termina_refresco(fin_ms, a_tiempo);
+});
 // clang-format on
 
 namespace pc {
@@ -92,7 +95,10 @@ class pagina final : public anfitrion {
         int64_t ahora_ns = int64_t(emscripten_get_now() * 1e6);
         // Fast forward, while the page holds it: flat out, the worker's turn some 50 times a
         // second.
-        rapido_ = web_rapido() != 0;
+        bool rapido = web_rapido() != 0;
+        // The drawing shows the newest picture while the machine runs flat out.
+        if (rapido && !rapido_) web_termina_refresco(-1, 0);
+        rapido_ = rapido;
         if (rapido_) {
             ritmo_.reinicia();
             if (ahora_ns - turno_ns_ < 20'000'000) return;
@@ -101,7 +107,11 @@ class pagina final : public anfitrion {
         }
         // Even a machine that runs behind gives the worker its turn at every refresh, for
         // the page's messages and for the canvas to show what was drawn.
-        emscripten_sleep(unsigned(ritmo_.espera(virtual_ns, ahora_ns) / 1000000));
+        // The refresh is due on the host at the end of the wait, or was, if it came late: the
+        // drawing paces its frames by that.
+        int64_t espera = ritmo_.espera(virtual_ns, ahora_ns);
+        web_termina_refresco(double(ahora_ns + espera) / 1e6, espera > 0);
+        emscripten_sleep(unsigned(espera / 1000000));
     }
 
   private:

@@ -3,15 +3,18 @@
 // brol2 steered, in full screen, and ended with Ctrl+Q; the pictures drawn only when they
 // change and while the page shows; efectos' four sounds as the page's speaker plays them; a
 // phone's touch screen upright and sideways; a gamepad; the page with no network after one
-// visit; the Parar button; and browsers without WebAssembly, Web Audio, the Keyboard Lock API,
-// OffscreenCanvas or WebGL. Prints the page's figures (what it downloads, the time to its
-// first picture, the refresh rate it keeps, how busy its main thread is in the level) and
-// closes on "N passed, N failed".
+// visit; the Parar button; the presentation's figures, the pacing and the CRT look; and
+// browsers without WebAssembly, Web Audio, the Keyboard Lock API, OffscreenCanvas or WebGL.
+// Prints the page's figures (what it downloads, the time to its first picture, the refresh rate
+// it keeps, how busy its main thread is in the level, the status line's figures, the CRT look's
+// lines) and closes on "N passed, N failed".
 // Usage: node prueba_web.mjs http://127.0.0.1:PORT/ EFECTOS   (EFECTOS: the native efectos,
 // whose WAVs the page's sounds are held against; CHROMIUM names the browser, else PATH's; VIA,
 // 'webgl' or '2d', makes every page draw that way, by the renderer's name its WebGL gives)
 import {execFileSync} from 'node:child_process';
 import playwright from 'playwright-core';
+
+import {oscura_crt} from '../crt.js';
 
 import {comprueba_fichero, ficheros_guardados} from './compresion.mjs';
 import {busca_rayo, centro_blanco, colorido, es_nivel, muestras, no_negro, parte} from './imagen.mjs';
@@ -152,6 +155,70 @@ function tamano_lienzo(pagina) {
         const r = document.getElementById('lienzo').getBoundingClientRect();
         return [r.left, r.top, r.width, r.height];
     });
+}
+
+// The figures of the status line (the window's --stats line), as numbers; null for another line.
+function lee_cifras(texto) {
+    const m =
+        new RegExp(
+            '^display ([\\d.]+) Hz; a second ([\\d.]+) refreshes shown, ([\\d.]+) left out, ' +
+            '([\\d.]+) blended; refresh end to vsync 99% ([\\d.]+) ms, worst ([\\d.]+) ms' +
+            '(?:; sound ([\\d.]+) ms queued \\(([\\d.]+) to ([\\d.]+)\\), (\\d+) underruns)?$')
+            .exec(texto);
+    if (!m) return null;
+    const n = m.slice(1).map(x => (x === undefined ? null : Number(x)));
+    return {
+        hz: n[0],
+        mostrados: n[1],
+        omitidos: n[2],
+        mezclados: n[3],
+        p99: n[4],
+        peor: n[5],
+        cola: n[6],
+        minima: n[7],
+        maxima: n[8],
+        vacios: n[9],
+    };
+}
+// The figures of a whole stretch, once they show: the line after the next one.
+async function cifras_leidas(pagina) {
+    let texto = await estado_pagina(pagina);
+    for (let vistas = 0, fin = Date.now() + 6000; vistas < 2 && Date.now() < fin;) {
+        await espera(100);
+        const nuevo = await estado_pagina(pagina);
+        if (nuevo !== texto && lee_cifras(nuevo)) ++vistas;
+        texto = nuevo;
+    }
+    const c = lee_cifras(texto);
+    comprueba(c !== null, `the status line reads "${texto}"`);
+    return [c, texto];
+}
+
+// Of the canvas's own pixels (`m`, `ancho` x `alto` of them), the brightness of the rows wholly
+// on odd lines of the 400 against those wholly on even ones, and the mean of each colour.
+function lineas_y_media(m, ancho, alto) {
+    const sumas = [0, 0], filas = [0, 0], media = [0, 0, 0];
+    for (let y = 0; y < alto; ++y) {
+        const desde = y * 400 / alto, hasta = (y + 1) * 400 / alto;
+        const linea = Math.floor(desde);
+        let fila = 0;
+        for (let x = 0; x < ancho; ++x) {
+            const p = m[y * ancho + x];
+            fila += p[0] + p[1] + p[2];
+            for (let c = 0; c < 3; ++c) media[c] += p[c] / m.length;
+        }
+        if (hasta > linea + 1) continue;  // across two lines
+        sumas[linea % 2] += fila;
+        ++filas[linea % 2];
+    }
+    return {razon: (sumas[1] / filas[1]) / (sumas[0] / filas[0]), media};
+}
+async function lienzo_entero(pagina) {
+    const [ancho, alto] = await pagina.evaluate(() => {
+        const r = document.getElementById('lienzo').getBoundingClientRect();
+        return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)];
+    });
+    return [await muestras(pagina, ancho, alto), ancho, alto];
 }
 
 // From the warning, keys (or taps, or a gamepad's buttons, in `pulsa`) bring the title pictures
@@ -620,6 +687,107 @@ try {
             }
         }
     ]]);
+
+    // How the pictures are shown: the figures, the pacing, the CRT look, remembered.
+    const contexto9 = await contexto_nuevo();
+    const pagina9 = await contexto9.newPage();
+    const errores9 = [];
+    pagina9.on('pageerror', e => errores9.push(e.message));
+    await pasos([
+        [
+            'on request the status line shows the figures: the display\'s rate, the refreshes shown, left out and blended, the delays, the sound',
+            async () => {
+                await pagina9.goto(base);
+                await pagina9.click('#boton_brol1');
+                await primera_imagen(pagina9);
+                await pagina9.waitForFunction(
+                    () => window.brol.sonido === 'running', null, {timeout: 5000});
+                comprueba(
+                    lee_cifras(await estado_pagina(pagina9)) === null, 'figures before any asked');
+                await pagina9.click('#cifras');
+                const [c, texto] = await cifras_leidas(pagina9);
+                comprueba(c.hz > 0 && c.mostrados > 0, `no display or pictures: "${texto}"`);
+                // Exact: never a mix, at most one refresh a vsync; all the machine's refreshes
+                // shown or left out.
+                comprueba(c.mezclados === 0, `${c.mezclados} blended a second in exact pacing`);
+                comprueba(c.mostrados <= c.hz + 1, `${c.mostrados} shown on ${c.hz} Hz`);
+                comprueba(
+                    Math.abs(c.mostrados + c.omitidos - 70.086) < 7,
+                    `${c.mostrados} shown and ${c.omitidos} left out of 70 refreshes a second`);
+                comprueba(c.p99 <= c.peor && c.peor < 100, `delays of ${c.p99} and ${c.peor} ms`);
+                comprueba(
+                    c.cola !== null && c.cola > 0 && c.minima <= c.maxima,
+                    `no sound's queue in "${texto}"`);
+                cifras.push(`the status line's figures in exact pacing: ${texto}`);
+                await pagina9.click('#ritmo');
+                const [m, con_mezcla] = await cifras_leidas(pagina9);
+                comprueba(m.mezclados > m.hz / 2, `${m.mezclados} blended a second on ${m.hz} Hz`);
+                cifras.push(`and in blend: ${con_mezcla}`);
+                await pagina9.click('#ritmo');
+                await pagina9.click('#cifras');
+                const linea = await estado_pagina(pagina9);
+                comprueba(linea === textos.en.marcha, `turned off, the status reads "${linea}"`);
+                await pagina9.click('#parar');
+                await espera_fin(pagina9, 'brol1');
+            }
+        ],
+        [
+            'with the CRT look the odd lines of the 400 are darker by its ratio, and the picture keeps its average colour',
+            async () => {
+                await pagina9.click('#boton_brol2');
+                await pagina9.waitForFunction(() => window.brol.programa === 'brol2');
+                await primera_imagen(pagina9);
+                await espera(500);
+                const [nitida, ancho, alto] = await lienzo_entero(pagina9);
+                await pagina9.click('#aspecto');
+                await espera(500);
+                const [crt] = await lienzo_entero(pagina9);
+                await pagina9.click('#aspecto');
+                await espera(500);
+                const [otra_vez] = await lienzo_entero(pagina9);
+                const a = lineas_y_media(nitida, ancho, alto), b = lineas_y_media(crt, ancho, alto);
+                const razon = b.razon / a.razon;
+                // Bright colours fill the dark line a little, as on a tube.
+                comprueba(
+                    razon > oscura_crt - 0.02 && razon < oscura_crt + 0.08,
+                    `odd lines ${razon.toFixed(3)} as bright as even ones, not ${oscura_crt}`);
+                const desvio = Math.max(...a.media.map((v, c) => Math.abs(b.media[c] / v - 1)));
+                comprueba(
+                    desvio < 0.04, `the average colour moved by ${(100 * desvio).toFixed(1)} %`);
+                const distintas = otra_vez.filter((p, i) => p.some((v, k) => v !== nitida[i][k]));
+                comprueba(distintas.length === 0, `sharp again, ${distintas.length} pixels differ`);
+                cifras.push(`the CRT look at ${ancho} x ${alto}: odd lines ${
+                    razon.toFixed(3)} as bright as even ones (${oscura_crt} stated), mean colour ${
+                    b.media.map(v => v.toFixed(1))} against ${a.media.map(v => v.toFixed(1))}`);
+            }
+        ],
+        [
+            'the pacing and the look are remembered',
+            async () => {
+                await pagina9.click('#ritmo');
+                await pagina9.click('#aspecto');
+                await pagina9.reload();
+                const ajustes = await pagina9.evaluate(() => window.brol.ajustes);
+                comprueba(
+                    ajustes.ritmo === 'mezcla' && ajustes.aspecto === 'crt',
+                    `after a reload ${JSON.stringify(ajustes)}`);
+                for (const [boton, texto] of [
+                         ['#ritmo', 'Pacing: blend'], ['#aspecto', 'Look: CRT']]) {
+                    const leido = await pagina9.locator(boton).textContent();
+                    comprueba(leido === texto, `${boton} reads "${leido}"`);
+                }
+                await pagina9.click('#ritmo');
+                await pagina9.click('#aspecto');
+                await pagina9.reload();
+                const otra = await pagina9.evaluate(() => window.brol.ajustes);
+                comprueba(
+                    otra.ritmo === 'exacto' && otra.aspecto === 'nitido',
+                    `set back, ${JSON.stringify(otra)}`);
+                comprueba(errores9.length === 0, 'page errors: ' + errores9.join('; '));
+            }
+        ],
+    ]);
+    await contexto9.close();
 
     const contexto2 = await contexto_nuevo();
     const pagina2 = await contexto2.newPage();
