@@ -4,7 +4,8 @@
 // pictures go to be drawn (web/pintor.js, in a worker of its own or in the page), and `sonido`,
 // the port of the page's speaker (web/altavoz.js). It keeps the keys and the mouse the page
 // sends until the machine's next refresh, and hands the pictures (in buffers the drawing gives
-// back) and the speaker's sound on, the sound while the page says the speaker plays.
+// back) and the speaker's sound on, the sound while the page says the speaker plays. A key
+// script's keys (for the tests) come as the page's do, each in the wait after its refresh.
 var anfitrion_web = (function(modulo) {
     'use strict';
 
@@ -18,7 +19,10 @@ var anfitrion_web = (function(modulo) {
     const cola = [];  // keys not yet taken, as web.cpp unpacks them
     let detener = false, visible = true, sonando = false;
     let raton = null, pulsados = 0;
-    let dibujados = 0;  // pictures sent to be drawn
+    let dibujados = 0;   // pictures sent to be drawn
+    let guion = [];      // a key script's keys not yet due: {refresco, codigo, pulsada}, in order
+    let cuadros = null;  // the refresh of each picture sent since a key script came
+    const maximo_cuadros = 65536;
     const libres = [];  // pixels the drawing gave back, to be filled again
     pintura.onmessage = e => libres.push(e.data);
     const momento = () => performance.timeOrigin + performance.now();
@@ -46,8 +50,17 @@ var anfitrion_web = (function(modulo) {
                 this.rapido = m.activo ? 1 : 0;
             } else if (m.tipo === 'detiene') {
                 detener = true;  // the program ends at its next refresh, as when a window closes
+            } else if (m.tipo === 'guion') {
+                guion = m.eventos.slice().sort((a, b) => a.refresco - b.refresco);
+                cuadros = [];
             } else if (m.tipo === 'pregunta') {
-                envia({tipo: 'respuesta', refresco: this.refresco, dibujados, momento: momento()});
+                envia({
+                    tipo: 'respuesta',
+                    refresco: this.refresco,
+                    dibujados,
+                    momento: momento(),
+                    cuadros
+                });
             }
         },
         // Runs the program's main with these arguments (its name first): a promise of its
@@ -84,9 +97,18 @@ var anfitrion_web = (function(modulo) {
         },
         quiere_cuadro(refresco) {
             this.refresco = refresco + 1;
+            let n = 0;
+            while (n < guion.length && guion[n].refresco <= refresco) ++n;
+            if (n > 0) {
+                // After the picture the machine waits, and takes the keys that came meanwhile.
+                const llegan = guion.splice(0, n);
+                setTimeout(
+                    () => llegan.forEach(
+                        e => this.recibe({tipo: 'tecla', codigo: e.codigo, pulsada: e.pulsada})));
+            }
             return visible;
         },
-        dibuja(pixeles, ancho, alto) {
+        dibuja(pixeles, ancho, alto, refresco) {
             const n = ancho * alto * 4;
             let copia = libres.pop();
             while (copia && copia.length !== n) copia = libres.pop();
@@ -94,6 +116,7 @@ var anfitrion_web = (function(modulo) {
             copia.set(HEAPU8.subarray(pixeles, pixeles + n));
             pintura.postMessage({pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
+            if (cuadros && cuadros.length < maximo_cuadros) cuadros.push(refresco);
         },
         // 48000 samples a second, each refresh's following on from the last, silence too.
         suena(p, n) {
