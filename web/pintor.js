@@ -1,12 +1,13 @@
 // Draws the pictures (RGBA, 320 x 200 or 640 x 400) on a canvas: in the drawing worker
-// (pintura.js) on the canvas's OffscreenCanvas, or on the page itself, scaled as in the window:
-// nearest neighbour up to a whole multiple, then a light linear filter. With WebGL (`via`
-// 'webgl', where it runs on a GPU: programa.js chooses) the canvas holds the device pixels of
-// its box and each of them takes the picture's pixels under it in proportion; with the 2D canvas
-// ('2d') it holds the picture scaled by a whole factor across and down, the most that fits the
-// box, and the browser's own linear filter scales the rest. One picture a frame of the display,
-// the last one given by then; `al_pintar` is called after each, and `suelta`, when given,
-// with each picture's pixels once they are no longer needed, for the sender to fill again.
+// (pintura.js) on the canvas's OffscreenCanvas, or on the page itself. With WebGL (`via`
+// 'webgl', where it runs on a GPU: programa.js chooses) they are scaled as in the window, nearest
+// neighbour up to a whole multiple, then a light linear filter: the canvas holds the device
+// pixels of its box and each of them takes the picture's pixels under it in proportion. With the
+// 2D canvas ('2d') the canvas holds the picture as it is, and the browser scales it with nearest
+// neighbour. Either shows each of the picture's pixels whole at its middle. One picture a frame
+// of the display, the last one given by then; `al_pintar` is called after each, and `suelta`,
+// when given, with each picture's pixels once they are no longer needed, for the sender to fill
+// again.
 'use strict';
 function crea_pintor(lienzo, al_pintar, via_pedida, suelta) {
     const via = crea_via(lienzo, via_pedida);
@@ -120,41 +121,22 @@ function crea_via(lienzo, pedida) {
     return via;
 }
 
-// The 2D canvas: the picture as it is on a canvas of its own, then drawn on the canvas with
-// nearest neighbour at whole factors.
+// The 2D canvas: the picture at its own size, which the browser scales to the box with nearest
+// neighbour (estilo.css): where the page is composited in software, a linear filter over a
+// larger picture costs several times as much.
 function crea_via_2d(lienzo) {
     const contexto = lienzo.getContext('2d', {alpha: false});
-    const fuente = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) :
-                                                           document.createElement('canvas');
-    const de_fuente = fuente.getContext('2d', {alpha: false});
-    let caja = [lienzo.width, lienzo.height], hay = false;
-    function dibuja() {
-        const nx = Math.max(1, Math.floor(caja[0] / fuente.width));
-        const ny = Math.max(1, Math.floor(caja[1] / fuente.height));
-        if (lienzo.width !== fuente.width * nx || lienzo.height !== fuente.height * ny) {
-            lienzo.width = fuente.width * nx;
-            lienzo.height = fuente.height * ny;
-        }
-        contexto.imageSmoothingEnabled = false;
-        contexto.drawImage(fuente, 0, 0, lienzo.width, lienzo.height);
-    }
     return {
         pinta(datos, ancho, alto) {
-            if (fuente.width !== ancho || fuente.height !== alto) {
-                fuente.width = ancho;
-                fuente.height = alto;
+            if (lienzo.width !== ancho || lienzo.height !== alto) {
+                lienzo.width = ancho;
+                lienzo.height = alto;
             }
             const rgba = new Uint8ClampedArray(datos.buffer, datos.byteOffset, datos.length);
-            de_fuente.putImageData(new ImageData(rgba, ancho, alto), 0, 0);
-            hay = true;
-            dibuja();
+            contexto.putImageData(new ImageData(rgba, ancho, alto), 0, 0);
             return datos;
         },
-        // The canvas's box in device pixels; the last picture is drawn again at once.
-        ajusta(a, b) {
-            if (a <= 0 || b <= 0 || (a === caja[0] && b === caja[1])) return;
-            caja = [a, b];
-            if (hay) dibuja();
-        },
+        // The box changes nothing the canvas holds.
+        ajusta() {},
     };
 }
