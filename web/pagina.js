@@ -51,7 +51,10 @@ function avisa(texto) {
 
 // What the tests read: the running program and how its pictures are drawn, when its first
 // picture was drawn (performance.now()), its machine's refresh counter and the pictures it sent
-// to be drawn (a promise), the sound's state and the speaker's figures (a promise).
+// to be drawn (a promise), the sound's state and the speaker's figures (a promise); and a key
+// script for it, [{refresco, codigo, pulsada}] (codigo as KeyboardEvent.code), each key
+// reaching the machine at its refresh, after which cuenta() gives the refresh of each
+// picture sent.
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
@@ -64,6 +67,9 @@ window.brol = {
     },
     cuenta() {
         return actual ? actual.pregunta() : Promise.resolve(null);
+    },
+    guion(eventos) {
+        if (actual) actual.envia({tipo: 'guion', eventos});
     },
     get sonido() {
         return sonido.estado();

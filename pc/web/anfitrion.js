@@ -5,7 +5,8 @@
 // the port of the page's speaker (web/altavoz.js). It keeps the keys and the mouse the page
 // sends until the machine's next refresh, and hands the pictures (in buffers the drawing gives
 // back) and the speaker's sound on, the sound while the page says the speaker plays. The drawing
-// learns of each refresh's end, on the host's clock, to pace its frames by.
+// learns of each refresh's end, on the host's clock, to pace its frames by. A key script's keys
+// (for the tests) come as the page's do, each in the wait after its refresh.
 var anfitrion_web = (function(modulo) {
     'use strict';
 
@@ -19,7 +20,10 @@ var anfitrion_web = (function(modulo) {
     const cola = [];  // keys not yet taken, as web.cpp unpacks them
     let detener = false, visible = true, sonando = false;
     let raton = null, pulsados = 0;
-    let dibujados = 0;  // pictures sent to be drawn
+    let dibujados = 0;   // pictures sent to be drawn
+    let guion = [];      // a key script's keys not yet due: {refresco, codigo, pulsada}, in order
+    let cuadros = null;  // the refresh of each picture sent since a key script came
+    const maximo_cuadros = 65536;
     const libres = [];  // pixels the drawing gave back, to be filled again
     pintura.onmessage = e => libres.push(e.data);
     const momento = () => performance.timeOrigin + performance.now();
@@ -47,8 +51,17 @@ var anfitrion_web = (function(modulo) {
                 this.rapido = m.activo ? 1 : 0;
             } else if (m.tipo === 'detiene') {
                 detener = true;  // the program ends at its next refresh, as when a window closes
+            } else if (m.tipo === 'guion') {
+                guion = m.eventos.slice().sort((a, b) => a.refresco - b.refresco);
+                cuadros = [];
             } else if (m.tipo === 'pregunta') {
-                envia({tipo: 'respuesta', refresco: this.refresco, dibujados, momento: momento()});
+                envia({
+                    tipo: 'respuesta',
+                    refresco: this.refresco,
+                    dibujados,
+                    momento: momento(),
+                    cuadros
+                });
             }
         },
         // Runs the program's main with these arguments (its name first): a promise of its
@@ -85,17 +98,27 @@ var anfitrion_web = (function(modulo) {
         },
         quiere_cuadro(refresco) {
             this.refresco = refresco + 1;
+            let n = 0;
+            while (n < guion.length && guion[n].refresco <= refresco) ++n;
+            if (n > 0) {
+                // After the picture the machine waits, and takes the keys that came meanwhile.
+                const llegan = guion.splice(0, n);
+                setTimeout(
+                    () => llegan.forEach(
+                        e => this.recibe({tipo: 'tecla', codigo: e.codigo, pulsada: e.pulsada})));
+            }
             return visible;
         },
-        dibuja(pixeles, ancho, alto) {
+        dibuja(pixeles, ancho, alto, refresco) {
             const n = ancho * alto * 4;
             let copia = libres.pop();
             while (copia && copia.length !== n) copia = libres.pop();
             if (!copia) copia = new Uint8Array(n);
             copia.set(HEAPU8.subarray(pixeles, pixeles + n));
             pintura.postMessage(
-                {refresco: this.refresco - 1, pixeles: copia, ancho, alto}, [copia.buffer]);
+                {refresco, pixeles: copia, ancho, alto}, [copia.buffer]);
             ++dibujados;
+            if (cuadros && cuadros.length < maximo_cuadros) cuadros.push(refresco);
         },
         // The refresh just made is due on the host at performance.now() `fin` ms (a_tiempo),
         // or it was made late, at `fin`; at no time in fast forward (fin < 0). The drawing has

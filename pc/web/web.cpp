@@ -20,8 +20,8 @@ EM_JS(int, web_lee_raton, (double* destino), { return anfitrion_web.lee_raton(de
 EM_JS(int, web_quiere_cuadro, (double refresco), {
     return anfitrion_web.quiere_cuadro(refresco);
 });
-EM_JS(void, web_dibuja, (const uint32_t* pixeles, int ancho, int alto), {
-    anfitrion_web.dibuja(pixeles, ancho, alto);
+EM_JS(void, web_dibuja, (const uint32_t* pixeles, int ancho, int alto, double refresco), {
+    anfitrion_web.dibuja(pixeles, ancho, alto, refresco);
 });
 EM_JS(void, web_suena, (const int16_t* muestras, int n), { anfitrion_web.suena(muestras, n); });
 EM_JS(int, web_rapido, (), { return anfitrion_web.rapido; });
@@ -78,7 +78,7 @@ class pagina final : public anfitrion {
         tabla_pixeles(c.dac, formato_rgba, tabla_);
         pixeles_.resize(dibujado_.indices.size());
         for (size_t i = 0; i < pixeles_.size(); ++i) pixeles_[i] = tabla_[c.indices[i]];
-        web_dibuja(pixeles_.data(), c.ancho, c.alto);
+        web_dibuja(pixeles_.data(), c.ancho, c.alto, double(c.refresco));
         return true;
     }
 

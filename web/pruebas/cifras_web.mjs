@@ -73,14 +73,17 @@ function segundos_cpu() {
     }
     return r;
 }
-// The largest resident set of the renderers, in bytes.
+// The largest resident set of the renderers, in bytes, and of it the renderer's own (its
+// anonymous and shared memory, not the browser's code and files, which all its processes share).
 function memoria_renderizador() {
-    let mayor = 0;
+    let mayor = [0, 0];
     for (const {pid, tipo} of procesos()) {
         if (tipo !== 'renderer') continue;
         try {
-            const kb = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'));
-            if (kb) mayor = Math.max(mayor, 1024 * Number(kb[1]));
+            const estado = readFileSync(`/proc/${pid}/status`, 'utf8');
+            const kb = campo =>
+                1024 * Number((new RegExp(campo + ':\\s+(\\d+)').exec(estado) || [0, 0])[1]);
+            if (kb('VmRSS') > mayor[0]) mayor = [kb('VmRSS'), kb('RssAnon') + kb('RssShmem')];
         } catch (e) {
             // gone meanwhile
         }
@@ -168,11 +171,12 @@ try {
     };
     const [tarea0, momento0] = await tareas();
     const cpu0 = segundos_cpu(), reloj0 = performance.now();
-    let memoria = 0;
+    let memoria = [0, 0];
     for (const tecla of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
         await pagina.keyboard.down(tecla);
         await espera(1500);
-        memoria = Math.max(memoria, memoria_renderizador());
+        const ahora = memoria_renderizador();
+        if (ahora[0] > memoria[0]) memoria = ahora;
         await pagina.keyboard.up(tecla);
     }
     const cpu1 = segundos_cpu(), segundos = (performance.now() - reloj0) / 1000;
@@ -191,7 +195,11 @@ try {
         'at most 30 %', cpu <= 0.3);
     linea(
         `brol1's level at 1200 x 900, the renderer's memory`,
-        `${(memoria / 1e6).toFixed(0)} MB resident`, 'at most 200 MB', memoria <= 200e6);
+        `${(memoria[0] / 1e6).toFixed(0)} MB resident, ${
+            (memoria[1] / 1e6)
+                .toFixed(
+                    0)} MB of it its own, the rest the browser's code and files, which its processes share`,
+        'at most 200 MB resident', memoria[0] <= 200e6);
     await contexto.close();
 } finally {
     await navegador.close();

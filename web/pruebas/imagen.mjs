@@ -1,11 +1,13 @@
 // What the page shows, as the tests read it: the canvas as the browser shows it (a screenshot,
 // so through the browser's scaling), read back at the picture's own pixels, and what can be told
 // from it: lit, coloured and white parts, the level, the ship and the beam.
+import {lee_png} from './png.mjs';
 
 // The canvas's screenshot as `ancho` x `alto` samples, [r, g, b] each, taken at the middle of
 // each sample's place (where a pixel of the picture shows sharp). The screenshot has the
 // screen's own pixels: at CSS pixels a phone's canvas is barely larger than the picture, and
-// its pixels would be blends of their neighbours.
+// its pixels would be blends of their neighbours. It is read here, not in the page, whose
+// memory and time are the page's own.
 const sesiones = new WeakMap();
 export async function muestras(pagina, ancho = 80, alto = 60) {
     if (!sesiones.has(pagina))
@@ -18,28 +20,15 @@ export async function muestras(pagina, ancho = 80, alto = 60) {
     const {data} = await cdp.send(
         'Page.captureScreenshot',
         {format: 'png', clip: {...caja, scale: escala}, optimizeForSpeed: true});
-    const rgb = await pagina.evaluate(async ([datos, ancho, alto]) => {
-        const bytes = Uint8Array.from(atob(datos), c => c.charCodeAt(0));
-        const imagen = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
-        const lienzo = new OffscreenCanvas(imagen.width, imagen.height);
-        const g = lienzo.getContext('2d');
-        g.drawImage(imagen, 0, 0);
-        const d = g.getImageData(0, 0, imagen.width, imagen.height).data;
-        const r = new Uint8Array(ancho * alto * 3);
-        for (let y = 0, k = 0; y < alto; ++y) {
-            const fila = Math.floor((y + 0.5) * imagen.height / alto) * imagen.width;
-            for (let x = 0; x < ancho; ++x, k += 3) {
-                const i = 4 * (fila + Math.floor((x + 0.5) * imagen.width / ancho));
-                r[k] = d[i], r[k + 1] = d[i + 1], r[k + 2] = d[i + 2];
-            }
+    const imagen = lee_png(Buffer.from(data, 'base64'));
+    const r = [];
+    for (let y = 0; y < alto; ++y) {
+        const fila = Math.floor((y + 0.5) * imagen.alto / alto) * imagen.ancho;
+        for (let x = 0; x < ancho; ++x) {
+            const i = 3 * (fila + Math.floor((x + 0.5) * imagen.ancho / ancho));
+            r.push([imagen.rgb[i], imagen.rgb[i + 1], imagen.rgb[i + 2]]);
         }
-        let texto = '';
-        for (let i = 0; i < r.length; i += 8192)
-            texto += String.fromCharCode.apply(null, r.subarray(i, i + 8192));
-        return btoa(texto);
-    }, [data, ancho, alto]);
-    const b = Buffer.from(rgb, 'base64'), r = [];
-    for (let i = 0; i < b.length; i += 3) r.push([b[i], b[i + 1], b[i + 2]]);
+    }
     return r;
 }
 

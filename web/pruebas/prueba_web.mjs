@@ -12,11 +12,13 @@
 // whose WAVs the page's sounds are held against; CHROMIUM names the browser, else PATH's; VIA,
 // 'webgl' or '2d', makes every page draw that way, by the renderer's name its WebGL gives)
 import {execFileSync} from 'node:child_process';
+import {dirname, join} from 'node:path';
 import playwright from 'playwright-core';
 
 import {oscura_crt} from '../crt.js';
 
 import {comprueba_fichero, ficheros_guardados} from './compresion.mjs';
+import {cambios_nativos, eventos_pagina} from './guion.mjs';
 import {busca_rayo, centro_blanco, colorido, es_nivel, muestras, no_negro, parte} from './imagen.mjs';
 import {graba_audio, grabacion, grabadas, parecido, tramo, wav_nativo} from './sonido.mjs';
 
@@ -875,6 +877,44 @@ try {
         ],
     ]);
     await contexto2.close();
+
+    // A key script on the page: its keys reach the machine at their refreshes, in the wait
+    // after each, as the page's own keys do; then the pictures change at the same refreshes as
+    // headless, the first one refresh after the first key.
+    await pasos([[
+        'a key script on the page changes the pictures at the refreshes it does headless',
+        async () => {
+            const texto = [
+                '300 right down', '330 right up', '360 down down', '362 down up', '400 left down',
+                '460 left up', '461 up down', '470 up up'
+            ].join('\n');
+            const eventos = eventos_pagina(texto);
+            const desde = eventos[0].refresco - 50, hasta = 520;
+            const nativos = cambios_nativos(join(dirname(efectos), 'brol2'), texto + '\n', hasta)
+                                .filter(k => k >= desde);
+            comprueba(
+                nativos[0] === eventos[0].refresco + 1,
+                `headless, the first picture after the key is refresh ${nativos[0]}`);
+            const c = await contexto_nuevo();
+            const pg = await c.newPage();
+            await pg.goto(base + '?programa=brol2');
+            await pg.waitForFunction(() => window.brol.programa === 'brol2');
+            await pg.evaluate(e => window.brol.guion(e), eventos);
+            const dado = await cuenta(pg);
+            comprueba(dado.refresco < desde, `the script came at refresh ${dado.refresco}`);
+            let ahora = dado;
+            while (ahora.refresco <= hasta) {
+                await espera(250);
+                ahora = await cuenta(pg);
+            }
+            await c.close();
+            const en_pagina = ahora.cuadros.filter(k => k >= desde && k < hasta);
+            comprueba(
+                en_pagina.join() === nativos.join(),
+                `the page's pictures changed at refreshes ${en_pagina.join(', ')}, headless at ${
+                    nativos.join(', ')}`);
+        }
+    ]]);
 
     // A renderer in software draws with the 2D canvas, which shows brol2's still picture as
     // WebGL does at the middle of every one of its pixels.
