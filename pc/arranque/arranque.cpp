@@ -255,7 +255,8 @@ void imprime_estadisticas(const ejecucion& e) {
     figuras_sonido s = e.el_anfitrion ? e.el_anfitrion->sonido() : figuras_sonido{};
     if (s.medida)
         fprintf(stderr,
-                "%s: sound queued %.1f to %.1f ms (target %.1f ms), ratio %.4f, underruns %lld\n",
+                "%s: sound queued %.1f to %.1f ms once settled (target %.1f ms), ratio %.4f, "
+                "underruns %lld\n",
                 e.nombre, s.minima_ms, s.maxima_ms, s.objetivo_ms, s.razon,
                 static_cast<long long>(s.vacios));
 }

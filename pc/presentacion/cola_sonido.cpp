@@ -1,4 +1,5 @@
-// The queue's controller: proportional and integral on the smoothed level, the ratio slewed.
+// The queue's controller: proportional and integral on the smoothed level, the ratio slewed,
+// the integral held while the ratio lags what it asks.
 #include "pc/presentacion/cola_sonido.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ constexpr double proporcional = 0.02;    // ratio per whole target of error
 constexpr double integral_s = 4;         // the integral's time
 constexpr double deriva_maxima = 0.002;  // the most the ratio moves in a second
 constexpr int64_t maximo_objetivos = 4;  // the longest queue, in targets
+constexpr double holgura = 0.001;        // how far the ratio may lag before the integral waits
 
 }  // namespace
 
@@ -33,12 +35,17 @@ void control_cola::entrega(const int16_t* muestras, size_t n, int64_t en_cola,
     const double dt = double(n) / double(muestras_segundo);
     nivel_ += (double(en_cola) - nivel_) * std::min(1.0, dt / suavizado_s);
     const double error = (double(objetivo_) - nivel_) / double(objetivo_);
-    integral_ = std::clamp(integral_ + error * proporcional * dt / integral_s, -limite, limite);
-    const double pedida = 1 + proporcional * error + integral_;
+    const double integral =
+        std::clamp(integral_ + error * proporcional * dt / integral_s, -limite, limite);
+    const double pedida = 1 + proporcional * error + integral;
     al_limite_ = std::fabs(pedida - 1) >= limite;
     const double deseada = std::clamp(pedida, 1 - limite, 1 + limite);
     const double paso = deriva_maxima * dt;
     razon_ = std::clamp(deseada, razon_ - paso, razon_ + paso);
+    // While the ratio lags what is asked (at its limit, or slewing), the integral does not
+    // grow further that way: it would carry the queue past its target once the ratio caught up.
+    if (std::fabs(pedida - razon_) <= holgura || (pedida - razon_) * (integral - integral_) < 0)
+        integral_ = integral;
     remuestreo_.convierte(muestras, n, razon_, salida);
 }
 

@@ -28,7 +28,7 @@ ventana_sdl::ventana_sdl(SDL_Window* w, const configuracion& conf)
 }
 
 ventana_sdl::~ventana_sdl() {
-    cierra_audio();
+    audio_.reset();
     SDL_FreeSurface(sombra_);
     SDL_DestroyWindow(ventana_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

@@ -93,7 +93,7 @@ bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
 void ventana_sdl::alterna_pausa() {
     estado_.pausa = !estado_.pausa;
     vacia_cola();
-    if (audio_) SDL_PauseAudioDevice(audio_, estado_.pausa);
+    if (audio_) audio_->pausa(estado_.pausa);
     ritmo_.reinicia();
     avisa(estado_.pausa ? "paused" : "resumed", estado_.pausa ? "" : "Sigue");
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/mandos.h"
+#include "pc/ventana/salida_audio.h"
 
 namespace pc {
 
@@ -113,13 +115,8 @@ class ventana_sdl final : public anfitrion {
 
     void dibuja();
 
-    void abre_audio();
-
     // Empties the device's queue (pause, fast forward, mute): the rate control starts again.
     void vacia_cola();
-
-    // What is queued still plays, for a quarter of a second at most.
-    void cierra_audio();
 
     // A window surface of other than 32-bit pixels: the picture is drawn into one that is,
     // and SDL converts it.
@@ -160,12 +157,15 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
-    SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<salida_audio> audio_;  // opened at the first sound
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
     control_cola cola_{objetivo_cola};
     std::vector<int16_t> remuestreadas_;
-    // The smoothed queue's range, in samples, since the sound started.
+    // The smoothed queue's range, in samples, over the sound once settled: from two seconds
+    // after it started, or started again after a pause, mute or fast forward.
+    static constexpr int64_t asentado_muestras = 2 * control_cola::muestras_segundo;
+    int64_t sonadas_ = 0;  // the machine's samples queued since
     double cola_minima_ = 0, cola_maxima_ = 0;
     bool cola_medida_ = false;
 };

@@ -20,7 +20,7 @@ constexpr int64_t objetivo = 960;  // 20 ms
 constexpr int64_t bloque = 512;    // what the device takes at once, as SDL's does
 constexpr double tono_hz = 440;
 constexpr double segundos = 60;
-constexpr double asentado_s = 10;
+constexpr double asentado_s = 5;
 
 struct simulacion {
     std::vector<int16_t> salida;          // all that was queued, in order
