@@ -24,6 +24,8 @@ constexpr atajo tabla[] = {
     {tecla_atajo::f8, con_ctrl, false, accion_atajo::silencio, "mute and unmute"},
     {tecla_atajo::intro, con_alt, false, accion_atajo::pantalla_completa, "fullscreen and back"},
     {tecla_atajo::f1, 0, false, accion_atajo::lista, "show or hide this list of keys"},
+    {tecla_atajo::f11, 0, false, accion_atajo::cifras,
+     "show or hide the figures of the last second: display, refreshes, delays and sound"},
 };
 
 int cuenta(uint8_t bits) { return (bits & 1) + ((bits >> 1) & 1) + ((bits >> 2) & 1); }
@@ -42,7 +44,8 @@ const atajo* busca_atajo(tecla_atajo tecla, uint8_t modificadores) {
 }
 
 std::string nombre_atajo(const atajo& a) {
-    static constexpr const char* teclas[] = {"F1", "F5", "F6", "F8", "F12", "Pause", "Enter"};
+    static constexpr const char* teclas[] = {"F1",  "F5",  "F6",    "F8",
+                                             "F11", "F12", "Pause", "Enter"};
     std::string r;
     if (a.modificadores & con_ctrl) r += "Ctrl+";
     if (a.modificadores & con_alt) r += "Alt+";

@@ -229,7 +229,8 @@ constexpr opcion_host tabla[] = {
     bandera<&configuracion::estadisticas, true>(
         "--stats",
         "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
-        "CPU seconds; after a window's sound, one more: its queue's range, ratio and underruns"),
+        "CPU seconds; after a window's sound, one more: its queue's range, ratio and underruns; "
+        "in a window, also a line a second of the figures F11 shows"),
     bandera<&opciones::ayuda, true>("--help", "this help", "-h"),
     bandera<&opciones::version, true>("--version", "the program's name and version"),
 };

@@ -98,6 +98,7 @@ bool ventana_sdl::toma_sonido(const int16_t* muestras, size_t n) {
     remuestreadas_.clear();
     cola_.entrega(muestras, n, en_cola, remuestreadas_);
     if (!remuestreadas_.empty()) audio_->encola(remuestreadas_.data(), remuestreadas_.size());
+    estadisticas_.anota_sonido(en_cola, cola_.vacios());
     sonadas_ += int64_t(n);
     if (sonadas_ < asentado_muestras) return true;
     double nivel = cola_.cola_suavizada();

@@ -1,7 +1,8 @@
 // The window backend's insides, over SDL2: one object that is the machine's host, whose parts
 // are in files of their own: making the window (ventana.cpp), the host's events and the end
 // screen (ventana_eventos.cpp), the hotkeys and the title (ventana_atajos.cpp), the sound
-// (ventana_audio.cpp), and the picture and its pacing (ventana_presenta.cpp).
+// (ventana_audio.cpp), the figures of each second (ventana_cifras.cpp), and the picture and its
+// pacing (ventana_presenta.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
 #include "pc/presentacion/cola_sonido.h"
+#include "pc/presentacion/estadisticas.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
@@ -107,11 +109,19 @@ class ventana_sdl final : public anfitrion {
 
     void pon_titulo();
 
-    // The hotkeys and the settings' values, as F1 shows them.
+    // What the host's layer over the picture tells: F11's figures, then F1's hotkeys and the
+    // settings' values, as far as each is shown.
     std::string texto_lista() const;
 
-    // Draws the list again, with the values it tells, when it is shown.
+    // Whether the host's layer is over the picture: F1's list, F11's figures or both.
+    bool muestra_capa() const { return lista_ || cifras_; }
+
+    // Draws the layer again, with the values it tells, when it is shown.
     void renueva_lista();
+
+    // Once a second, the presentation's figures of that second: a line on standard error with
+    // --stats, and the layer's text while F11 shows them.
+    void renueva_cifras();
 
     void dibuja();
 
@@ -140,7 +150,8 @@ class ventana_sdl final : public anfitrion {
     cuadro_propio ultimo_;  // the last picture the window was given
     capa aviso_;            // the host's text over it, on the end screen
     bool lista_ = false;    // F1's list of hotkeys over it
-    capa capa_lista_;       // that list, at the size the picture is shown
+    bool cifras_ = false;   // F11's figures over it
+    capa capa_lista_;       // the list or the figures, at the size the picture is shown
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
@@ -157,7 +168,11 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
-    std::unique_ptr<salida_audio> audio_;  // opened at the first sound
+    estadisticas_presentacion estadisticas_;
+    bool imprime_cifras_;  // --stats
+    std::string texto_cifras_;
+    std::chrono::steady_clock::time_point resumido_;  // the figures' last renewal
+    std::unique_ptr<salida_audio> audio_;             // opened at the first sound
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
     control_cola cola_{objetivo_cola};
