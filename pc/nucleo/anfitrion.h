@@ -84,6 +84,7 @@ struct tecla_anfitrion {
 // and the times it ran dry. Nothing measured for a host that plays no sound.
 struct figuras_sonido {
     bool medida = false;
+    bool asentada = false;  // the range is known: the level came to its target
     double objetivo_ms = 0, minima_ms = 0, maxima_ms = 0, razon = 1;
     int64_t vacios = 0;
 };

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -99,9 +100,12 @@ bool ventana_sdl::toma_sonido(const int16_t* muestras, size_t n) {
     cola_.entrega(muestras, n, en_cola, remuestreadas_);
     if (!remuestreadas_.empty()) audio_->encola(remuestreadas_.data(), remuestreadas_.size());
     estadisticas_.anota_sonido(en_cola, cola_.vacios());
+    sonado_ = true;
     sonadas_ += int64_t(n);
-    if (sonadas_ < asentado_muestras) return true;
     double nivel = cola_.cola_suavizada();
+    asentada_ = asentada_ || (sonadas_ >= asentado_muestras &&
+                              std::fabs(nivel - double(cola_.objetivo())) <= asentado_margen);
+    if (!asentada_) return true;
     cola_minima_ = cola_medida_ ? std::min(cola_minima_, nivel) : nivel;
     cola_maxima_ = cola_medida_ ? std::max(cola_maxima_, nivel) : nivel;
     cola_medida_ = true;
@@ -113,12 +117,14 @@ void ventana_sdl::vacia_cola() {
     audio_->vacia();
     cola_.reinicia();
     sonadas_ = 0;
+    asentada_ = false;
 }
 
 figuras_sonido ventana_sdl::sonido() const {
     constexpr double ms = 1000.0 / double(control_cola::muestras_segundo);
     figuras_sonido f;
-    f.medida = cola_medida_;
+    f.medida = sonado_;
+    f.asentada = cola_medida_;
     f.objetivo_ms = double(cola_.objetivo()) * ms;
     f.minima_ms = cola_minima_ * ms;
     f.maxima_ms = cola_maxima_ * ms;

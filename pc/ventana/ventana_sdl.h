@@ -177,10 +177,14 @@ class ventana_sdl final : public anfitrion {
     std::vector<int16_t> volumen_muestras_;
     control_cola cola_{objetivo_cola};
     std::vector<int16_t> remuestreadas_;
-    // The smoothed queue's range, in samples, over the sound once settled: from two seconds
-    // after it started, or started again after a pause, mute or fast forward.
-    static constexpr int64_t asentado_muestras = 2 * control_cola::muestras_segundo;
-    int64_t sonadas_ = 0;  // the machine's samples queued since
+    // The smoothed queue's range, in samples, over the sound once settled: from when, a second
+    // or more after the sound started (or started again after a pause, mute or fast forward),
+    // its level first came within a millisecond of the target.
+    static constexpr int64_t asentado_muestras = control_cola::muestras_segundo;
+    static constexpr double asentado_margen = 48;
+    int64_t sonadas_ = 0;    // the machine's samples queued since
+    bool asentada_ = false;  // since then
+    bool sonado_ = false;    // any sound queued
     double cola_minima_ = 0, cola_maxima_ = 0;
     bool cola_medida_ = false;
 };

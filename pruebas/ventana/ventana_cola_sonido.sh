@@ -2,8 +2,9 @@
 # The window's sound queue over a minute of a busy speaker, from the --stats line: played by
 # the device of our own whose clock is right (BROL_SONIDO_NULO) under SDL's dummy video, it
 # never runs dry, keeps within 5 ms of its target once settled, and finds the two clocks
-# within a tenth of a percent. A minute of real time; SDL's dummy video shows no window, so
-# that it runs beside the other tests.
+# within a tenth of a percent; --stats' line a second tells of the sound each second. A
+# minute of real time; SDL's dummy video shows no window, so that it runs beside the other
+# tests.
 # Usage: ventana_cola_sonido.sh BIN [REFRESHES]   (4206 refreshes, a minute, unless given)
 set -u
 source "$(dirname "$0")/../comun.sh"
@@ -33,5 +34,12 @@ if abs(razon - 1) > 0.001:
     fallos.append("ratio %.4f: the clocks differ" % razon)
 sys.exit("; ".join(fallos) or None)
 PY
+
+# The line a second: the sound among the figures, queued and never dry, each second but the
+# first (the sound starts during it).
+cada_segundo=$(grep -c ": display .*; sound .* ms queued (.*), 0 underruns\$" "$tmp/error")
+segundos=$((refrescos * 1000 / 70086))
+[ "$cada_segundo" -ge $((segundos - 1)) ] ||
+    falla "$cada_segundo lines a second tell of the sound, not one for each of $segundos seconds"
 
 termina "the sound queue's checks"
