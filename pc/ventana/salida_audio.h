@@ -12,6 +12,9 @@
 
 namespace pc {
 
+// What a device takes from its queue at once, 5 ms at 48 kHz.
+constexpr int64_t periodo_muestras = 240;
+
 class salida_audio {
   public:
     virtual ~salida_audio() = default;

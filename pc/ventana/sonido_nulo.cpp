@@ -1,5 +1,5 @@
-// A sound device that plays nothing with a right clock: its thread takes a period of 240
-// samples (5 ms) from the queue at each period's time, counted from the host's steady clock
+// A sound device that plays nothing with a right clock: its thread takes a period
+// (periodo_muestras) from the queue at each period's time, counted from the host's steady clock
 // since it started, as a sound card takes them at its own rate whenever its driver wakes.
 // Woken late, it takes every period that has come due.
 #include <algorithm>
@@ -14,7 +14,6 @@ namespace pc {
 
 namespace {
 
-constexpr int64_t periodo_muestras = 240;
 constexpr std::chrono::nanoseconds periodo{periodo_muestras * 1'000'000'000 / 48000};
 
 class sonido_nulo final : public salida_audio {

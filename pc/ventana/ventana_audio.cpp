@@ -65,7 +65,7 @@ std::unique_ptr<salida_audio> abre_salida_audio(const std::string& titulo) {
     pedido.freq = 48000;
     pedido.format = AUDIO_S16SYS;
     pedido.channels = 1;
-    pedido.samples = 240;  // 5 ms
+    pedido.samples = Uint16(periodo_muestras);
     SDL_AudioSpec dado;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fprintf(stderr, "%s: no sound: %s\n", titulo.c_str(), SDL_GetError());

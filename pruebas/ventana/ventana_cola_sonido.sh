@@ -3,8 +3,8 @@
 # the device of our own whose clock is right (BROL_SONIDO_NULO) under SDL's dummy video, it
 # never runs dry, keeps within 5 ms of its target once settled, and finds the two clocks
 # within a tenth of a percent; --stats' line a second tells of the sound each second. A
-# minute of real time; SDL's dummy video shows no window, so that it runs beside the other
-# tests.
+# minute of real time, run alone: a host too busy to run the machine for 20 ms runs any queue
+# of 20 ms dry. SDL's dummy video shows no window.
 # Usage: ventana_cola_sonido.sh BIN [REFRESHES]   (4206 refreshes, a minute, unless given)
 set -u
 source "$(dirname "$0")/../comun.sh"
