@@ -63,8 +63,8 @@ class ventana_sdl final : public anfitrion {
 
     bool quiere_sonido() const override { return true; }
 
-    // The device plays from its own thread out of SDL's queue, held about 20 ms ahead by the
-    // queue's rate control, over a device buffer of 256 samples: a beep comes some 25 ms
+    // The device plays from its own thread out of its queue, held about 20 ms ahead by the
+    // queue's rate control, over a device period of 5 ms: a beep comes some 25 ms
     // after its picture, and neither clock outruns the other. It is opened at the first
     // sound: a program that never beeps never touches the host's audio. Paused, fast
     // forwarding or muted, nothing is queued; a WAV recording takes the machine's own samples.
