@@ -255,11 +255,17 @@ void imprime_estadisticas(const ejecucion& e) {
             static_cast<long long>(e.el_anfitrion ? e.el_anfitrion->mostrados() : 0),
             double(m.ahora) / 1e9, real, segundos_cpu() - e.cpu_inicio);
     figuras_sonido s = e.el_anfitrion ? e.el_anfitrion->sonido() : figuras_sonido{};
-    if (s.medida)
+    if (s.medida && s.asentada)
         fprintf(stderr,
-                "%s: sound queued %.1f to %.1f ms (target %.1f ms), ratio %.4f, underruns %lld\n",
+                "%s: sound queued %.1f to %.1f ms once settled (target %.1f ms), ratio %.4f, "
+                "underruns %lld\n",
                 e.nombre, s.minima_ms, s.maxima_ms, s.objetivo_ms, s.razon,
                 static_cast<long long>(s.vacios));
+    else if (s.medida)
+        fprintf(stderr,
+                "%s: sound queued, never settled at its target (%.1f ms), ratio %.4f, "
+                "underruns %lld\n",
+                e.nombre, s.objetivo_ms, s.razon, static_cast<long long>(s.vacios));
 }
 
 // A fatal stop (the program's error status, its message on the screen) is kept in view

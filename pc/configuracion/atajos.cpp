@@ -29,6 +29,9 @@ constexpr atajo tabla[] = {
      traduce_luego("fullscreen and back")},
     {tecla_atajo::f1, 0, false, accion_atajo::lista,
      traduce_luego("show or hide this list of keys")},
+    {tecla_atajo::f11, 0, false, accion_atajo::cifras,
+     traduce_luego(
+         "show or hide the figures of the last second: display, refreshes, delays and sound")},
 };
 
 int cuenta(uint8_t bits) { return (bits & 1) + ((bits >> 1) & 1) + ((bits >> 2) & 1); }
@@ -47,7 +50,8 @@ const atajo* busca_atajo(tecla_atajo tecla, uint8_t modificadores) {
 }
 
 std::string nombre_atajo(const atajo& a) {
-    static constexpr const char* teclas[] = {"F1", "F5", "F6", "F8", "F12", "Pause", "Enter"};
+    static constexpr const char* teclas[] = {"F1",  "F5",  "F6",    "F8",
+                                             "F11", "F12", "Pause", "Enter"};
     std::string r;
     if (a.modificadores & con_ctrl) r += "Ctrl+";
     if (a.modificadores & con_alt) r += "Alt+";

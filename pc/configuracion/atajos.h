@@ -10,8 +10,18 @@
 
 namespace pc {
 
-enum class tecla_atajo { f1, f5, f6, f8, f12, pausa, intro };
-enum class accion_atajo { foto, gif, wav, pausa, rapido, silencio, pantalla_completa, lista };
+enum class tecla_atajo { f1, f5, f6, f8, f11, f12, pausa, intro };
+enum class accion_atajo {
+    foto,
+    gif,
+    wav,
+    pausa,
+    rapido,
+    silencio,
+    pantalla_completa,
+    lista,
+    cifras
+};
 
 // The modifiers a hotkey needs, as bits.
 enum modificador : uint8_t { con_ctrl = 1, con_alt = 2, con_mayusculas = 4 };

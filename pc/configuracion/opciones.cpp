@@ -246,7 +246,7 @@ constexpr opcion_host tabla[] = {
         traduce_luego(
             "at exit, one line on standard error: refreshes, frames presented, virtual, real and "
             "CPU seconds; after a window's sound, one more: its queue's range, ratio and "
-            "underruns")),
+            "underruns; in a window, also a line a second of the figures F11 shows")),
     bandera<&opciones::ayuda, true>("--help", traduce_luego("this help"), "-h"),
     bandera<&opciones::version, true>("--version", traduce_luego("the program's name and version")),
 };

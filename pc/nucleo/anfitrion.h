@@ -80,10 +80,11 @@ struct tecla_anfitrion {
 // then calls sincroniza, and after it recoge_eventos: a key that came during the wait reaches
 // the machine before it makes the next refresh.
 // The sound's queue ahead of the host's device over a run: its target, the range its smoothed
-// level kept, the resampling ratio reached (the device's clock against the machine's) and the
-// times it ran dry. Nothing measured for a host that plays no sound.
+// level kept once settled, the resampling ratio reached (the device's clock against the machine's)
+// and the times it ran dry. Nothing measured for a host that plays no sound.
 struct figuras_sonido {
     bool medida = false;
+    bool asentada = false;  // the range is known: the level came to its target
     double objetivo_ms = 0, minima_ms = 0, maxima_ms = 0, razon = 1;
     int64_t vacios = 0;
 };

@@ -7,8 +7,10 @@
 //
 // A device further off than half a percent cannot be held: the ratio stays at its limit,
 // which al_limite() reports, and a queue that runs dry is counted as an underrun and given
-// the target's worth of silence to start again from; one that grows past four times the
-// target has the machine's next samples left out, counted, until it is back under.
+// the target's worth of silence to start again from; one that grows past twice the target
+// (a slow device, or the machine's samples owed after a stall that ran it dry, on top of that
+// silence) has the oldest of the machine's next samples left out, counted, down to the target:
+// the sound stays with the picture.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +47,7 @@ class control_cola {
     remuestreador remuestreo_;
     bool en_marcha_ = false;
     double nivel_ = 0, integral_ = 0, razon_ = 1;
-    bool al_limite_ = false;
+    bool al_limite_ = false, recorta_ = false;
     int64_t vacios_ = 0, descartadas_ = 0;
 };
 

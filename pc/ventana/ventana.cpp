@@ -22,14 +22,16 @@ ventana_sdl::ventana_sdl(SDL_Window* w, const configuracion& conf)
       mapa_(conf.mapa_teclas),
       mandos_(conf.mando),
       salidas_(conf.carpeta_fotos.empty() ? carpeta_fotos_usual() : conf.carpeta_fotos, conf.titulo,
-               conf.fotos_4_3) {
+               conf.fotos_4_3),
+      imprime_cifras_(conf.estadisticas),
+      resumido_(std::chrono::steady_clock::now()) {
     estado_.silencio = conf.silencio;
     if (conf.pantalla_completa) alterna_pantalla_completa();
     pon_titulo();
 }
 
 ventana_sdl::~ventana_sdl() {
-    cierra_audio();
+    audio_.reset();
     SDL_FreeSurface(sombra_);
     SDL_DestroyWindow(ventana_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

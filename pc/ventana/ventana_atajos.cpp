@@ -57,23 +57,30 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
                   estado_.silencio ? traduce("Muted") : traduce("Sound on"));
             break;
         case accion_atajo::lista:
-            lista_ = !lista_;
+        case accion_atajo::cifras: {
+            bool& mostrado = a->accion == accion_atajo::lista ? lista_ : cifras_;
+            mostrado = !mostrado;
+            capa_lista_ = capa{};
             redibuja_ = true;
             dibuja();
             break;
+        }
     }
     return true;
 }
 
 void ventana_sdl::renueva_lista() {
     capa_lista_ = capa{};
-    if (!lista_) return;
+    if (!muestra_capa()) return;
     redibuja_ = true;
     dibuja();
 }
 
 std::string ventana_sdl::texto_lista() const {
-    std::string t = traduce("Keys of the window (F1 hides this):\n");
+    std::string t = cifras_ ? texto_cifras_ : "";
+    if (!lista_) return t;
+    if (!t.empty()) t += "\n";
+    t += traduce("Keys of the window (F1 hides this):\n");
     for (const linea_atajo& l : lineas_atajos()) t += l.teclas + ": " + l.ayuda + "\n";
     t += traduce("Scale ") + std::to_string(escala_) + traduce(", volume ") +
          std::to_string(volumen_) + "%, " +
@@ -87,6 +94,7 @@ bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
         case SDL_SCANCODE_F5: t = tecla_atajo::f5; return true;
         case SDL_SCANCODE_F6: t = tecla_atajo::f6; return true;
         case SDL_SCANCODE_F8: t = tecla_atajo::f8; return true;
+        case SDL_SCANCODE_F11: t = tecla_atajo::f11; return true;
         case SDL_SCANCODE_F12: t = tecla_atajo::f12; return true;
         case SDL_SCANCODE_PAUSE: t = tecla_atajo::pausa; return true;
         case SDL_SCANCODE_RETURN: t = tecla_atajo::intro; return true;
@@ -97,7 +105,7 @@ bool ventana_sdl::tecla_de_atajo(SDL_Scancode s, tecla_atajo& t) {
 void ventana_sdl::alterna_pausa() {
     estado_.pausa = !estado_.pausa;
     vacia_cola();
-    if (audio_) SDL_PauseAudioDevice(audio_, estado_.pausa);
+    if (audio_) audio_->pausa(estado_.pausa);
     ritmo_.reinicia();
     avisa(estado_.pausa ? traduce("paused") : traduce("resumed"),
           estado_.pausa ? "" : traduce("Resumed"));

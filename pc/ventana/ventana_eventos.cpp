@@ -11,6 +11,7 @@ namespace pc {
 
 bool ventana_sdl::recoge_eventos(std::vector<tecla_anfitrion>& teclas) {
     avisa(salidas_.revisa());
+    renueva_cifras();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!atiende(e, teclas)) return false;

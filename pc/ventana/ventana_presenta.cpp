@@ -48,9 +48,9 @@ void ventana_sdl::dibuja() {
     compone_capa(aviso_, destino, d->pitch / 4, r.ancho, r.alto, SDL_MapRGB(&f, 0, 0, 0x60),
                  SDL_MapRGB(&f, 0xFF, 0xFF, 0x55));
     // The list at the shown size, one layer pixel a window pixel: it stays legible at any scale.
-    if (lista_ && (capa_lista_.ancho != r.ancho || capa_lista_.alto != r.alto))
+    if (muestra_capa() && (capa_lista_.ancho != r.ancho || capa_lista_.alto != r.alto))
         capa_lista_ = dibuja_aviso(r.ancho, r.alto, texto_lista());
-    if (lista_)
+    if (muestra_capa())
         compone_capa(capa_lista_, destino, d->pitch / 4, r.ancho, r.alto,
                      SDL_MapRGB(&f, 0, 0x30, 0), SDL_MapRGB(&f, 0xFF, 0xFF, 0xFF));
     if (SDL_MUSTLOCK(d)) SDL_UnlockSurface(d);

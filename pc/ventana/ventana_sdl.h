@@ -1,13 +1,15 @@
 // The window backend's insides, over SDL2: one object that is the machine's host, whose parts
 // are in files of their own: making the window (ventana.cpp), the host's events and the end
 // screen (ventana_eventos.cpp), the hotkeys and the title (ventana_atajos.cpp), the sound
-// (ventana_audio.cpp), and the picture and its pacing (ventana_presenta.cpp).
+// (ventana_audio.cpp), the figures of each second (ventana_cifras.cpp), and the picture and its
+// pacing (ventana_presenta.cpp).
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +21,12 @@
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
 #include "pc/presentacion/cola_sonido.h"
+#include "pc/presentacion/estadisticas.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/mandos.h"
+#include "pc/ventana/salida_audio.h"
 
 namespace pc {
 
@@ -59,8 +63,8 @@ class ventana_sdl final : public anfitrion {
 
     bool quiere_sonido() const override { return true; }
 
-    // The device plays from its own thread out of SDL's queue, held about 20 ms ahead by the
-    // queue's rate control, over a device buffer of 256 samples: a beep comes some 25 ms
+    // The device plays from its own thread out of its queue, held about 20 ms ahead by the
+    // queue's rate control, over a device period of 5 ms: a beep comes some 25 ms
     // after its picture, and neither clock outruns the other. It is opened at the first
     // sound: a program that never beeps never touches the host's audio. Paused, fast
     // forwarding or muted, nothing is queued; a WAV recording takes the machine's own samples.
@@ -105,21 +109,24 @@ class ventana_sdl final : public anfitrion {
 
     void pon_titulo();
 
-    // The hotkeys and the settings' values, as F1 shows them.
+    // What the host's layer over the picture tells: F11's figures, then F1's hotkeys and the
+    // settings' values, as far as each is shown.
     std::string texto_lista() const;
 
-    // Draws the list again, with the values it tells, when it is shown.
+    // Whether the host's layer is over the picture: F1's list, F11's figures or both.
+    bool muestra_capa() const { return lista_ || cifras_; }
+
+    // Draws the layer again, with the values it tells, when it is shown.
     void renueva_lista();
+
+    // Once a second, the presentation's figures of that second: a line on standard error with
+    // --stats, and the layer's text while F11 shows them.
+    void renueva_cifras();
 
     void dibuja();
 
-    void abre_audio();
-
     // Empties the device's queue (pause, fast forward, mute): the rate control starts again.
     void vacia_cola();
-
-    // What is queued still plays, for a quarter of a second at most.
-    void cierra_audio();
 
     // A window surface of other than 32-bit pixels: the picture is drawn into one that is,
     // and SDL converts it.
@@ -143,7 +150,8 @@ class ventana_sdl final : public anfitrion {
     cuadro_propio ultimo_;  // the last picture the window was given
     capa aviso_;            // the host's text over it, on the end screen
     bool lista_ = false;    // F1's list of hotkeys over it
-    capa capa_lista_;       // that list, at the size the picture is shown
+    bool cifras_ = false;   // F11's figures over it
+    capa capa_lista_;       // the list or the figures, at the size the picture is shown
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
@@ -160,12 +168,23 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
-    SDL_AudioDeviceID audio_ = 0;
+    estadisticas_presentacion estadisticas_;
+    bool imprime_cifras_;  // --stats
+    std::string texto_cifras_;
+    std::chrono::steady_clock::time_point resumido_;  // the figures' last renewal
+    std::unique_ptr<salida_audio> audio_;             // opened at the first sound
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
     control_cola cola_{objetivo_cola};
     std::vector<int16_t> remuestreadas_;
-    // The smoothed queue's range, in samples, since the sound started.
+    // The smoothed queue's range, in samples, over the sound once settled: from when, a second
+    // or more after the sound started (or started again after a pause, mute or fast forward),
+    // its level first came within a millisecond of the target.
+    static constexpr int64_t asentado_muestras = control_cola::muestras_segundo;
+    static constexpr double asentado_margen = 48;
+    int64_t sonadas_ = 0;    // the machine's samples queued since
+    bool asentada_ = false;  // since then
+    bool sonado_ = false;    // any sound queued
     double cola_minima_ = 0, cola_maxima_ = 0;
     bool cola_medida_ = false;
 };

@@ -2,7 +2,9 @@
 // fast and slow, held (the queue within 5 ms of its target once settled, no underrun, the
 // pitch kept); and SDL's dummy driver's 6.7 % fast, and as much slow, beyond the limit: the
 // ratio stays at it and says so, underruns and left-out samples are counted. The ratio never
-// passes half a percent nor moves by a step; the resampled tone keeps its pitch.
+// passes half a percent nor moves by a step; the resampled tone keeps its pitch. A machine
+// that stalls for 50 ms runs the queue dry once, and the samples it owes after are left out
+// down to the target: the queue is held as before.
 #include "pc/presentacion/cola_sonido.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +22,9 @@ constexpr int64_t objetivo = 960;  // 20 ms
 constexpr int64_t bloque = 512;    // what the device takes at once, as SDL's does
 constexpr double tono_hz = 440;
 constexpr double segundos = 60;
-constexpr double asentado_s = 10;
+constexpr double asentado_s = 5;
+constexpr double parada_s = 20;        // when a stalled machine stops
+constexpr double parada_larga = 0.05;  // and for how long
 
 struct simulacion {
     std::vector<int16_t> salida;          // all that was queued, in order
@@ -32,9 +36,10 @@ struct simulacion {
     int64_t nivel_maximo = 0;
 };
 
-// The machine hands each refresh's samples at its end, a host's millisecond early or late;
-// the device takes a block whenever its clock, `desvio` fast, has played the last.
-simulacion simula(double desvio) {
+// The machine hands each refresh's samples at its end, a host's millisecond early or late
+// (with `parada`, those of a stretch of 50 ms all at its end); the device takes a block
+// whenever its clock, `desvio` fast, has played the last.
+simulacion simula(double desvio, bool parada) {
     simulacion s;
     pc::control_cola control(objetivo);
     std::mt19937_64 azar(3);
@@ -45,7 +50,8 @@ simulacion simula(double desvio) {
     std::vector<int16_t> muestras;
     for (int64_t k = 0;; ++k) {
         const int64_t fin = pc::momento_refresco(k + 1);
-        const double t = double(fin + int64_t(azar() % 2000001) - 1000000) / 1e9;
+        double t = double(fin + int64_t(azar() % 2000001) - 1000000) / 1e9;
+        if (parada && t >= parada_s && t < parada_s + parada_larga) t = parada_s + parada_larga;
         if (t > segundos) break;
         while (proxima_toma >= 0 && proxima_toma <= t) {
             if (en_cola < bloque) ++s.vacios_dispositivo;
@@ -103,13 +109,14 @@ struct caso {
     const char* nombre;
     double desvio;
     bool alcanzable;
+    bool parada = false;
 };
 
 class cola_sonido : public testing::TestWithParam<caso> {};
 
 TEST_P(cola_sonido, sostiene_la_cola_sin_cambiar_el_tono) {
     const caso& c = GetParam();
-    const simulacion s = simula(c.desvio);
+    const simulacion s = simula(c.desvio, c.parada);
     EXPECT_GE(s.razon_minima, 1 - pc::control_cola::limite);
     EXPECT_LE(s.razon_maxima, 1 + pc::control_cola::limite);
     // A fifth of a percent a second at most: 29 millionths a refresh.
@@ -120,15 +127,25 @@ TEST_P(cola_sonido, sostiene_la_cola_sin_cambiar_el_tono) {
         // silence after an underrun and the samples left out break the tone.)
         const size_t segundo = 48000;
         for (size_t i = segundo; i + segundo <= s.salida.size(); i += segundo) {
+            // The second of a stall has a gap and a cut in its tone.
+            if (c.parada && std::fabs(double(i) / 48000 - parada_s) < 2) continue;
             const double f = frecuencia(s.salida, i, i + segundo) * 48000 / tono_hz;
             ASSERT_NEAR(f, 1, 0.0051) << "second " << i / segundo;
             if (double(i) / 48000 > asentado_s) {
                 ASSERT_NEAR(f * (1 + c.desvio), 1, 0.001) << "second " << i / segundo;
             }
         }
-        EXPECT_EQ(s.vacios_dispositivo, 0);
-        EXPECT_EQ(s.vacios, 0);
-        EXPECT_EQ(s.descartadas, 0);
+        // A stall longer than the queue: one underrun, then what the machine owed left out
+        // but for the target's worth, at most the stall's.
+        const int64_t vacios = c.parada ? 1 : 0;
+        EXPECT_EQ(s.vacios_dispositivo > 0, c.parada);
+        EXPECT_EQ(s.vacios, vacios);
+        if (c.parada) {
+            EXPECT_GT(s.descartadas, 0);
+            EXPECT_LE(s.descartadas, int64_t(parada_larga * 48000));
+        } else {
+            EXPECT_EQ(s.descartadas, 0);
+        }
         EXPECT_FALSE(s.al_limite);
         // Each second within 5 ms of the target, and no standing error: over the whole
         // settled run within a millisecond.
@@ -149,7 +166,7 @@ TEST_P(cola_sonido, sostiene_la_cola_sin_cambiar_el_tono) {
             EXPECT_DOUBLE_EQ(s.razon_maxima, 1 + pc::control_cola::limite);
         } else {
             EXPECT_GT(s.descartadas, 0);
-            EXPECT_LE(s.nivel_maximo, 4 * objetivo + 686 + bloque);
+            EXPECT_LE(s.nivel_maximo, 2 * objetivo + 686 + bloque);
             EXPECT_DOUBLE_EQ(s.razon_minima, 1 - pc::control_cola::limite);
         }
     }
@@ -158,6 +175,7 @@ TEST_P(cola_sonido, sostiene_la_cola_sin_cambiar_el_tono) {
 INSTANTIATE_TEST_SUITE_P(dispositivos, cola_sonido,
                          testing::Values(caso{"en_hora", 0, true}, caso{"rapido_0_3", 0.003, true},
                                          caso{"lento_0_3", -0.003, true},
+                                         caso{"parada", 0, true, true},
                                          caso{"rapido_6_7", 0.067, false},
                                          caso{"lento_6_7", -0.067, false}),
                          [](const testing::TestParamInfo<caso>& i) { return i.param.nombre; });

@@ -133,6 +133,8 @@ TEST(Atajos, CadaTeclaSuAccion) {
         {tecla_atajo::f12, uint8_t(alt | ctrl), int(accion_atajo::rapido)},
         {tecla_atajo::f8, ctrl, int(accion_atajo::silencio)},
         {tecla_atajo::intro, 0, -1},
+        {tecla_atajo::f11, 0, int(accion_atajo::cifras)},
+        {tecla_atajo::f11, ctrl, int(accion_atajo::cifras)},
         {tecla_atajo::intro, alt, int(accion_atajo::pantalla_completa)},
     };
     for (const caso& c : casos) {

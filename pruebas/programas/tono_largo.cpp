@@ -1,12 +1,12 @@
-// Test program: the speaker kept busy for twenty seconds, a note changing every tenth of a
-// second, for the window's sound queue to be measured over a long stretch.
+// Test program: the speaker kept busy for ten minutes, a note changing every tenth of a second,
+// for the window's sound queue to be measured over a long stretch (--frames cuts it shorter).
 #include "pc/arranque.h"
 #include "pc/pc.h"
 
 namespace {
 
 void principal() {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         pc::sound(unsigned(220 + 20 * (i % 12)));
         pc::delay(100);
     }

@@ -26,7 +26,7 @@ xdotool keyup Right
 foto "$tmp/b.png"
 tecla Escape
 espera_fin || falla "exit status $?"
-grep -q "refreshes" "$tmp/salida" || falla "no statistics at the end"
+grep -q ": refreshes [0-9]*, frames presented" "$tmp/salida" || falla "no statistics at the end"
 "$bin/brol1" --headless --data "$datos" --keys "$tmp/grabadas" --record "$tmp/repeticion.gif" \
     > /dev/null 2>&1 || falla "the replay's status is $?"
 cmp -s "$tmp/ventana.gif" "$tmp/repeticion.gif" || falla "the replay recorded another GIF"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# F1's list of hotkeys on brol2 (a still picture): shown, the window's picture differs only in
-# one box of the list's two colours; F1 again, running or paused, gives back the picture as it
-# was. The list is the host's: the captures of the run are those of its replay headless, which
-# never saw F1.
+# The host's layer on brol2 (a still picture), by each key that shows it: F1's list of hotkeys
+# and F11's figures of the last second. Shown, the window's picture differs only in one box of
+# the layer's two colours; the key again, running or paused, gives back the picture as it was.
+# The layer is the host's: the captures of the run are those of its replay headless, which never
+# saw those keys.
 source "$(dirname "$0")/comun.sh"
 py=/usr/bin/python3  # Debian's, with PIL
 datos=$(cd "$bin/../datos" && pwd)
@@ -11,7 +12,7 @@ abre brol2 --data "$datos" --record-keys "$tmp/grabadas" --capture "$tmp/captura
 sleep 1
 foto "$tmp/sin.png"
 # compara A lista|iguales B: where B differs from A, nowhere (iguales), or a box wholly of the
-# list's background (0, 48, 0) and letters (white), half the window wide at least (lista).
+# layer's background (0, 48, 0) and letters (white), half the window wide at least (lista).
 compara() {
     "$py" -c '
 import sys
@@ -21,31 +22,36 @@ b = Image.open(sys.argv[3]).convert("RGB")
 caja = ImageChops.difference(a, b).getbbox()
 if sys.argv[2] == "iguales":
     sys.exit(0 if caja is None else "they differ in %s" % (caja,))
-if caja is None: sys.exit("no list is shown")
+if caja is None: sys.exit("no layer is shown")
 x0, y0, x1, y1 = caja
 if x1 - x0 < a.size[0] // 2: sys.exit("the box %s is narrow" % (caja,))
 p = b.load()
 otros = sum(p[x, y] not in ((0, 48, 0), (255, 255, 255)) for y in range(y0, y1) for x in range(x0, x1))
-sys.exit(0 if otros == 0 else "%d pixels of the box %s are not the list'"'"'s" % (otros, caja))' "$@"
+sys.exit(0 if otros == 0 else "%d pixels of the box %s are not the layer'"'"'s" % (otros, caja))' "$@"
 }
-tecla F1
-foto_cuando "$tmp/con.png" compara "$tmp/sin.png" lista || falla "F1: $(compara "$tmp/sin.png" lista "$tmp/con.png" 2>&1)"
-tecla F1
-foto_cuando "$tmp/otra.png" compara "$tmp/sin.png" iguales || falla "F1 again: $(compara "$tmp/sin.png" iguales "$tmp/otra.png" 2>&1)"
+teclas_capa=(F1 F11)
+for t in "${teclas_capa[@]}"; do
+    tecla "$t"
+    foto_cuando "$tmp/con.png" compara "$tmp/sin.png" lista || falla "$t: $(compara "$tmp/sin.png" lista "$tmp/con.png" 2>&1)"
+    tecla "$t"
+    foto_cuando "$tmp/otra.png" compara "$tmp/sin.png" iguales || falla "$t again: $(compara "$tmp/sin.png" iguales "$tmp/otra.png" 2>&1)"
 
-# Paused, the same: the window draws it though no refresh comes.
-xdotool key Pause
-sleep 0.5
-tecla F1
-foto_cuando "$tmp/pausa.png" compara "$tmp/sin.png" lista || falla "paused, F1: $(compara "$tmp/sin.png" lista "$tmp/pausa.png" 2>&1)"
-tecla F1
-foto_cuando "$tmp/pausa2.png" compara "$tmp/sin.png" iguales || falla "paused, F1 again: $(compara "$tmp/sin.png" iguales "$tmp/pausa2.png" 2>&1)"
-xdotool key Pause
-sleep 0.3
+    # Paused, the same: the window draws it though no refresh comes.
+    xdotool key Pause
+    sleep 0.5
+    tecla "$t"
+    foto_cuando "$tmp/pausa.png" compara "$tmp/sin.png" lista || falla "paused, $t: $(compara "$tmp/sin.png" lista "$tmp/pausa.png" 2>&1)"
+    tecla "$t"
+    foto_cuando "$tmp/pausa2.png" compara "$tmp/sin.png" iguales || falla "paused, $t again: $(compara "$tmp/sin.png" iguales "$tmp/pausa2.png" 2>&1)"
+    xdotool key Pause
+    sleep 0.3
+done
 xdotool windowfocus --sync "$ventana" key ctrl+q
 espera_fin || falla "exit status $?"
 
-grep -qi " f1 " "$tmp/grabadas" && falla "F1 reached the machine"
+for t in "${teclas_capa[@]}"; do
+    grep -qi " $t " "$tmp/grabadas" && falla "$t reached the machine"
+done
 "$bin/brol2" --headless --data "$datos" --keys "$tmp/grabadas" --capture "$tmp/repeticion" \
     > /dev/null 2>&1 || falla "the replay's status is $?"
 diff -rq "$tmp/capturas" "$tmp/repeticion" > /dev/null ||
