@@ -14,7 +14,8 @@ const suavizado_s = 0.2;     // the level's smoothing time
 const proporcional = 0.02;   // ratio per whole target of error
 const integral_s = 4;        // the integral's time
 const deriva_maxima = 0.002; // the most the ratio moves in a second
-const maximo_objetivos = 4;  // the longest queue, in targets
+const maximo_objetivos = 2;  // the longest queue, in targets
+const holgura = 0.001;       // how far the ratio may lag before the integral waits
 
 // Each input sample gives `razon` output samples, read off a Catmull-Rom cubic through the
 // input; the output lags the input by two samples.
@@ -45,7 +46,8 @@ class remuestreador {
     }
 }
 
-// The queue's controller: proportional and integral on the smoothed level, the ratio slewed.
+// The queue's controller: proportional and integral on the smoothed level, the ratio slewed,
+// the integral held while the ratio lags what it asks.
 // `base`: output samples per input sample when both clocks agree.
 class control_cola {
     constructor(objetivo, base) {
@@ -58,6 +60,7 @@ class control_cola {
         this.razon = 1;
         this.vacios = 0;
         this.descartadas = 0;
+        this.recorta = false;
     }
     // The machine's next samples with `en_cola` queued: appends to `salida` what to queue.
     entrega(muestras, en_cola, salida) {
@@ -68,24 +71,34 @@ class control_cola {
             en_cola = this.objetivo;
             this.nivel = this.objetivo;
         }
-        if (en_cola > maximo_objetivos * this.objetivo) {
-            this.descartadas += muestras.length;
-            return;
+        const dt = muestras.length / 48000;  // the machine's time they take
+        // Far ahead (a device too slow for the ratio, or the machine catching up after a stall
+        // that ran the queue dry): the oldest samples are left out until it is back at its target.
+        this.recorta = this.recorta || en_cola > maximo_objetivos * this.objetivo;
+        if (this.recorta) {
+            const fuera = Math.min(muestras.length, Math.max(0, en_cola - this.objetivo));
+            this.descartadas += fuera;
+            muestras = muestras.subarray(fuera);
+            this.recorta = muestras.length === 0;
+            if (this.recorta) return;
         }
-        const dt = muestras.length / 48000;
         this.nivel += (en_cola - this.nivel) * Math.min(1, dt / suavizado_s);
         const error = (this.objetivo - this.nivel) / this.objetivo;
-        this.integral =
+        const integral =
             Math.min(limite, Math.max(-limite, this.integral + error * proporcional * dt / integral_s));
-        const pedida = 1 + proporcional * error + this.integral;
+        const pedida = 1 + proporcional * error + integral;
         const deseada = Math.min(1 + limite, Math.max(1 - limite, pedida));
         const paso = deriva_maxima * dt;
         this.razon = Math.min(this.razon + paso, Math.max(this.razon - paso, deseada));
+        // While the ratio lags what is asked (at its limit, or slewing), the integral does not
+        // grow further that way: it would carry the queue past its target once the ratio caught up.
+        if (Math.abs(pedida - this.razon) <= holgura || (pedida - this.razon) * (integral - this.integral) < 0)
+            this.integral = integral;
         this.remuestreo.convierte(muestras, this.razon * this.base, salida);
     }
     // After the sound was held back: from the target again, at the ratio reached.
     reinicia() {
-        this.en_marcha = false;
+        this.en_marcha = this.recorta = false;
         this.remuestreo.reinicia();
     }
 }

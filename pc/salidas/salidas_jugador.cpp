@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "pc/fichero_salida.h"
+#include "pc/idioma.h"
 #include "pc/nucleo/maquina.h"
 #include "pc/salidas/captura.h"
 #include "pc/salidas/cuadro_4_3.h"
@@ -101,7 +102,8 @@ std::string salidas_jugador::nombre_libre(const char* extension, int intento) co
 
 std::string salidas_jugador::foto(const cuadro& c) {
     std::string error;
-    if (!crea_carpeta(carpeta_, error)) return "no screenshot: " + error;
+    fallo_ = false;
+    if (!crea_carpeta(carpeta_, error)) return falla(traduce("no screenshot: ") + error);
     std::vector<uint8_t> png;
     cuadro_propio grande;
     if (cuatro_tercios_) {
@@ -110,7 +112,7 @@ std::string salidas_jugador::foto(const cuadro& c) {
         grande = escala_cuadro(c, ancho, alto);
     }
     if (!codifica_png(cuatro_tercios_ ? grande.vista() : c, png))
-        return "no screenshot: out of memory";
+        return falla(traduce("no screenshot: out of memory"));
     // Another file can take the name between the look and the write: then the next one.
     for (int intento = 0; intento < intentos; ++intento) {
         std::string ruta = nombre_libre(".png", intento);
@@ -118,67 +120,82 @@ std::string salidas_jugador::foto(const cuadro& c) {
         error.clear();
         if (escribe_fichero(ruta, png.data(), png.size(), error, false))
             return ultimo_ = ruta.substr(carpeta_.size() + 1),
-                   "screenshot of refresh " + std::to_string(c.refresco) + ": " + ruta;
-        if (!existe(ruta)) return "no screenshot: " + error;
+                   traduce("screenshot of refresh ") + std::to_string(c.refresco) + ": " + ruta;
+        if (!existe(ruta)) return falla(traduce("no screenshot: ") + error);
     }
-    return "no screenshot: every name of this second in " + carpeta_ + " is taken";
+    return falla(traduce("no screenshot: every name of this second in ") + carpeta_ +
+                 traduce(" is taken"));
 }
 
 std::string salidas_jugador::alterna_gif(int64_t refresco) {
-    if (gif_) return completa(gif_, "GIF recording");
+    fallo_ = false;
+    if (gif_) return completa(gif_, traduce("GIF recording"));
     std::string error;
-    if (!crea_carpeta(carpeta_, error)) return "no GIF recording: " + error;
+    if (!crea_carpeta(carpeta_, error)) return falla(traduce("no GIF recording: ") + error);
     std::string ruta = nombre_libre(".gif", 0);
-    if (ruta.empty()) return "no GIF recording: every name of this second is taken";
+    if (ruta.empty()) return falla(traduce("no GIF recording: every name of this second is taken"));
     auto g = crea_grabacion(ruta, refresco, INT64_MAX, error, false);
-    if (!g) return "no GIF recording: " + error;
+    if (!g) return falla(traduce("no GIF recording: ") + error);
     gif_ = std::make_unique<grabacion_jugador>(std::move(g), ruta, cuatro_tercios_);
     ultimo_ = ruta.substr(carpeta_.size() + 1);
-    return "GIF recording from refresh " + std::to_string(refresco) + " into " + ruta;
+    return traduce("GIF recording from refresh ") + std::to_string(refresco) + traduce(" into ") +
+           ruta;
 }
 
 std::string salidas_jugador::alterna_wav() {
-    if (wav_) return completa(wav_, "WAV recording");
+    fallo_ = false;
+    if (wav_) return completa(wav_, traduce("WAV recording"));
     std::string error;
-    if (!crea_carpeta(carpeta_, error)) return "no WAV recording: " + error;
+    if (!crea_carpeta(carpeta_, error)) return falla(traduce("no WAV recording: ") + error);
     std::string ruta = nombre_libre(".wav", 0);
-    if (ruta.empty()) return "no WAV recording: every name of this second is taken";
+    if (ruta.empty()) return falla(traduce("no WAV recording: every name of this second is taken"));
     auto w = crea_wav(ruta, error, false);
-    if (!w) return "no WAV recording: " + error;
+    if (!w) return falla(traduce("no WAV recording: ") + error);
     wav_ = std::make_unique<grabacion_jugador>(std::move(w), ruta);
     ultimo_ = ruta.substr(carpeta_.size() + 1);
-    return "WAV recording into " + ruta;
+    return traduce("WAV recording into ") + ruta;
+}
+
+std::string salidas_jugador::falla(std::string linea) {
+    fallo_ = true;
+    return linea;
 }
 
 std::string salidas_jugador::completa(std::unique_ptr<grabacion_jugador>& g, const char* que) {
     bool bien = g->acaba();
-    std::string r = !bien               ? std::string(que) + " failed: " + g->error()
-                    : existe(g->ruta()) ? std::string(que) + " written: " + g->ruta()
-                                        : std::string(que) + " stopped before it took anything";
+    std::string r = !bien ? falla(que + std::string(traduce(" failed: ")) + g->error())
+                    : existe(g->ruta())
+                        ? que + std::string(traduce(" written: ")) + g->ruta()
+                        : que + std::string(traduce(" stopped before it took anything"));
     g.reset();
     return r;
 }
 
 std::string salidas_jugador::revisa() {
+    fallo_ = false;
     std::string r;
     auto mira = [&](std::unique_ptr<grabacion_jugador>& g, const char* que) {
         if (!g || !g->fallida()) return;
         if (!r.empty()) r += '\n';
-        r += std::string(que) + " failed: " + g->error();
+        r += falla(que + std::string(traduce(" failed: ")) + g->error());
         g.reset();
     };
-    mira(gif_, "GIF recording");
-    mira(wav_, "WAV recording");
+    mira(gif_, traduce("GIF recording"));
+    mira(wav_, traduce("WAV recording"));
     return r;
 }
 
 std::string salidas_jugador::completa() {
     std::string r = revisa();
-    for (auto [g, que] : {std::pair{&gif_, "GIF recording"}, std::pair{&wav_, "WAV recording"}}) {
+    bool fallo = fallo_;
+    for (auto [g, que] :
+         {std::pair{&gif_, traduce("GIF recording")}, std::pair{&wav_, traduce("WAV recording")}}) {
         if (!*g) continue;
         if (!r.empty()) r += '\n';
         r += completa(*g, que);
+        fallo = fallo || fallo_;
     }
+    fallo_ = fallo;
     return r;
 }
 

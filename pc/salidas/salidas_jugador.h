@@ -20,7 +20,8 @@ class salidas_jugador {
     salidas_jugador(std::string carpeta, std::string programa, bool cuatro_tercios);
     ~salidas_jugador();
 
-    // Each gives the line that says what it did: the file, or why none is written.
+    // Each gives the line that says what it did: the file, or why none is written; fallo()
+    // tells whether the last line, of any of them, was of a failure.
     std::string foto(const cuadro& c);
     std::string alterna_gif(int64_t refresco);
     std::string alterna_wav();
@@ -34,15 +35,18 @@ class salidas_jugador {
     std::string revisa();
     // Finishes the recordings under way; the lines of what was written.
     std::string completa();
+    bool fallo() const { return fallo_; }
 
     // A recording under way, as the machine sees it: a failure stops it, not the run.
     class grabacion_jugador;
 
   private:
     std::string nombre_libre(const char* extension, int intento) const;
+    std::string falla(std::string linea);
     std::string completa(std::unique_ptr<grabacion_jugador>& g, const char* que);
     std::string carpeta_, programa_, ultimo_;
     bool cuatro_tercios_;
+    bool fallo_ = false;
     std::unique_ptr<grabacion_jugador> gif_, wav_;
 };
 

@@ -33,20 +33,24 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
             std::string r = salidas_.alterna_gif(ultimo_.refresco + 1);
             avisa(r,
                   (salidas_.grabando_gif() ? traduce("Recording GIF ") : traduce("GIF saved: ")) +
-                      salidas_.ultimo_fichero());
+                      salidas_.ultimo_fichero(),
+                  salidas_.fallo());
             break;
         }
         case accion_atajo::foto: {
-            std::string r = ultimo_.vacio() ? traduce("no screenshot: nothing is on screen yet")
-                                            : salidas_.foto(ultimo_.vista());
-            avisa(r, traduce("Screenshot saved: ") + salidas_.ultimo_fichero());
+            bool vacio = ultimo_.vacio();
+            std::string r = vacio ? traduce("no screenshot: nothing is on screen yet")
+                                  : salidas_.foto(ultimo_.vista());
+            avisa(r, traduce("Screenshot saved: ") + salidas_.ultimo_fichero(),
+                  vacio || salidas_.fallo());
             break;
         }
         case accion_atajo::wav: {
             std::string r = salidas_.alterna_wav();
             avisa(r,
                   (salidas_.grabando_wav() ? traduce("Recording WAV ") : traduce("WAV saved: ")) +
-                      salidas_.ultimo_fichero());
+                      salidas_.ultimo_fichero(),
+                  salidas_.fallo());
             break;
         }
         case accion_atajo::silencio:
@@ -128,10 +132,10 @@ bool ventana_sdl::alterna_pantalla_completa() {
     return SDL_SetWindowFullscreen(ventana_, completa ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
-void ventana_sdl::avisa(const std::string& linea, const std::string& breve) {
+void ventana_sdl::avisa(const std::string& linea, const std::string& breve, bool fallo) {
     if (linea.empty()) return;
     fprintf(stderr, "%s: %s\n", titulo_.c_str(), linea.c_str());
-    if (linea.rfind("no ", 0) == 0 || linea.find("failed") != std::string::npos)
+    if (fallo)
         estado_.aviso = traduce("Error: see the console");
     else
         estado_.aviso = breve;
@@ -157,7 +161,8 @@ void ventana_sdl::pon_titulo() {
 }
 
 bool ventana_sdl::completa() {
-    avisa(salidas_.completa());
+    std::string r = salidas_.completa();
+    avisa(r, "", salidas_.fallo());
     return true;
 }
 

@@ -10,7 +10,8 @@
 namespace pc {
 
 bool ventana_sdl::recoge_eventos(std::vector<tecla_anfitrion>& teclas) {
-    avisa(salidas_.revisa());
+    std::string r = salidas_.revisa();
+    avisa(r, "", salidas_.fallo());
     renueva_cifras();
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -104,8 +104,9 @@ class ventana_sdl final : public anfitrion {
 
     void alterna_rapido();
 
-    // One line on standard error, and a word in the title for two seconds.
-    void avisa(const std::string& linea, const std::string& breve = "");
+    // One line on standard error, and a word in the title for two seconds: `breve`, or a
+    // pointer to the console when the line tells of a failure.
+    void avisa(const std::string& linea, const std::string& breve = "", bool fallo = false);
 
     void pon_titulo();
 

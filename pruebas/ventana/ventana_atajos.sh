@@ -5,6 +5,7 @@
 # idle, and the run goes on from the frame it stopped at; a GIF and a WAV recording start and
 # stop; fast forward runs ahead of real time; no hotkey reaches the machine, nor a key pressed
 # while paused. Replayed headless, the recording gives the window's own captures and status.
+# A screenshot that cannot be written points to the console in the title, in either language.
 source "$(dirname "$0")/comun.sh"
 py=/usr/bin/python3  # Debian's, with PIL
 datos=$(cd "$bin/../datos" && pwd)
@@ -107,4 +108,24 @@ estado=$?
 [ "$estado" -eq 0 ] || falla "the replay's status is $estado"
 diff -rq "$tmp/capturas" "$tmp/repeticion" > /dev/null ||
     falla "the replay's captures differ: $(diff -rq "$tmp/capturas" "$tmp/repeticion" | head -n 3)"
+
+# The pictures' folder is a file: the screenshot fails, and says so in the player's language.
+rm -rf "$tmp/fotos"
+touch "$tmp/fotos"
+titulo_dice() { [[ "$(titulo)" == *"$1"* ]]; }
+for idioma in en es; do
+    if [ $idioma = es ]; then
+        LANGUAGE=es abre brol2 --data "$datos"
+        esperada="no hay foto: " aviso="Error: mira la consola"
+    else
+        abre brol2 --data "$datos"
+        esperada="no screenshot: " aviso="Error: see the console"
+    fi
+    sleep 0.5
+    xdotool key ctrl+F5
+    [ -n "$(linea "$esperada")" ] || falla "$idioma: the failed screenshot said '$(tail -n 1 "$tmp/salida")'"
+    hasta titulo_dice "$aviso" || falla "$idioma: after a failed screenshot the title says '$(titulo)'"
+    xdotool windowfocus --sync "$ventana" key ctrl+q
+    espera_fin || falla "$idioma: exit status $?"
+done
 termina_prueba
