@@ -100,6 +100,7 @@ void ventana_sdl::alterna_pausa() {
 
 void ventana_sdl::alterna_rapido() {
     estado_.rapido = !estado_.rapido;
+    if (gpu_) gpu_->pon_rapido(estado_.rapido);
     vacia_cola();
     avisa(estado_.rapido ? "fast forward" : "normal speed", "");
 }

@@ -1,13 +1,15 @@
 // The window backend's insides, over SDL2: one object that is the machine's host, whose parts
 // are in files of their own: making the window (ventana.cpp), the host's events and the end
 // screen (ventana_eventos.cpp), the hotkeys and the title (ventana_atajos.cpp), the sound
-// (ventana_audio.cpp), and the picture and its pacing (ventana_presenta.cpp).
+// (ventana_audio.cpp), and the picture and its pacing (ventana_presenta.cpp), drawn on the
+// CPU there or on the GPU by its own thread (hilo_gpu.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +21,11 @@
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/nucleo/ritmo_real.h"
 #include "pc/presentacion/cola_sonido.h"
+#include "pc/presentacion/estadisticas.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
+#include "pc/ventana/hilo_gpu.h"
 #include "pc/ventana/mandos.h"
 
 namespace pc {
@@ -35,7 +39,8 @@ struct estados {
 
 class ventana_sdl final : public anfitrion {
   public:
-    ventana_sdl(SDL_Window* w, const configuracion& conf);
+    // With a presenter, the window is drawn on the GPU; without, on the CPU.
+    ventana_sdl(SDL_Window* w, const configuracion& conf, std::unique_ptr<presentador_gpu> gpu);
 
     ~ventana_sdl() override;
 
@@ -55,7 +60,9 @@ class ventana_sdl final : public anfitrion {
     // picture the window already shows costs nothing: a still screen takes no CPU.
     bool toma_cuadro(const cuadro& c) override;
 
-    int64_t mostrados() const override { return mostrados_; }
+    int64_t mostrados() const override { return gpu_ ? gpu_->mostrados() : mostrados_; }
+
+    std::string figuras_presentacion() override;
 
     bool quiere_sonido() const override { return true; }
 
@@ -113,6 +120,13 @@ class ventana_sdl final : public anfitrion {
 
     void dibuja();
 
+    // On the GPU: the host's layers handed to its thread, and the window drawn again.
+    void dibuja_gpu();
+
+    // The window's drawable size, and where the picture goes in it.
+    void tamano_dibujo(int& ancho, int& alto);
+    rectangulo caja(int ancho, int alto) const;
+
     void abre_audio();
 
     // Empties the device's queue (pause, fast forward, mute): the rate control starts again.
@@ -144,6 +158,8 @@ class ventana_sdl final : public anfitrion {
     capa aviso_;            // the host's text over it, on the end screen
     bool lista_ = false;    // F1's list of hotkeys over it
     capa capa_lista_;       // that list, at the size the picture is shown
+    std::unique_ptr<hilo_gpu> gpu_;
+    bool crt_;
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
@@ -160,6 +176,10 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
+    int64_t origen_ritmo_ = 0;  // ritmo_'s origin as last handed to the GPU's pacer
+    // On the CPU, each refresh is shown as it is drawn: when the last was, for --stats.
+    estadisticas_presentacion estadisticas_;
+    int64_t presentado_ = -1, presentado_ns_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     bool sin_audio_ = false;
     std::vector<int16_t> volumen_muestras_;
