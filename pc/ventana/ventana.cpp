@@ -56,17 +56,19 @@ SDL_Window* abre_con_presentador(const configuracion& conf, int escala,
                                  std::unique_ptr<presentador_gpu>& gpu) {
     std::string motivo = "--renderer cpu";
     if (conf.dibujo_ventana != dibujo::cpu) {
-        if (SDL_Window* w = abre_ventana(conf, escala, SDL_WINDOW_OPENGL)) {
-            gpu = presentador_gpu::crea(w, conf.dibujo_ventana == dibujo::gpu, motivo);
-            if (gpu) {
-                fprintf(stderr, "%s: drawing on the GPU (%s)\n", conf.titulo.c_str(),
-                        gpu->descripcion().c_str());
-                return w;
-            }
-            SDL_DestroyWindow(w);
-        } else {
-            motivo = std::string("no OpenGL window: ") + SDL_GetError();
+        // A broken OpenGL driver can make the X server refuse a request: no GPU, then.
+        vigila_errores_x();
+        SDL_Window* w = abre_ventana(conf, escala, SDL_WINDOW_OPENGL);
+        if (!w) motivo = std::string("no OpenGL window: ") + SDL_GetError();
+        if (w) gpu = presentador_gpu::crea(w, conf.dibujo_ventana == dibujo::gpu, motivo);
+        std::string error_x;
+        if (hubo_error_x(w, error_x)) gpu.reset(), motivo = "OpenGL here: " + error_x;
+        if (gpu) {
+            fprintf(stderr, "%s: drawing on the GPU (%s)\n", conf.titulo.c_str(),
+                    gpu->descripcion().c_str());
+            return w;
         }
+        if (w) SDL_DestroyWindow(w);
     }
     fprintf(stderr, "%s: drawing on the CPU: %s\n", conf.titulo.c_str(), motivo.c_str());
     return abre_ventana(conf, escala, 0);
