@@ -3,7 +3,8 @@
 # at every source pixel's centre it shows what the CPU path shows, at --scale 3 and in
 # fullscreen at 1920 x 1080; the CRT look on either path darkens the odd lines of the 400 by
 # its ratio and keeps the average colour; a GPU that cannot be had falls back to the CPU, and
-# the line that says where the window draws says why.
+# the line that says where the window draws says why. The host's layers, F1's list and the
+# end screen's hint, are drawn over the picture the same on both paths.
 source "$(dirname "$0")/comun.sh"
 py=/usr/bin/python3  # Debian's, with PIL
 datos=$(cd "$bin/../datos" && pwd)
@@ -50,6 +51,19 @@ malos = [(x, y) for j in range(200) for i in range(320)
 if malos:
     x, y = malos[0]
     sys.exit("%d centres differ, the first at %d,%d: %s against %s" % (len(malos), x, y, pa[x, y], pb[x, y]))
+PY
+}
+
+# cerca A B: the two screenshots within two levels everywhere (where the scaler mixes two
+# pixels, the GPU's filter rounds its own way).
+cerca() {
+    "$py" - "$@" <<'PY'
+import sys
+from PIL import Image, ImageChops
+a, b = (Image.open(f).convert("RGB") for f in sys.argv[1:3])
+if a.size != b.size: sys.exit("sizes %s and %s" % (a.size, b.size))
+peor = max(hi for lo, hi in ImageChops.difference(a, b).getextrema())
+if peor > 2: sys.exit("they differ by %d levels" % peor)
 PY
 }
 
@@ -114,6 +128,27 @@ for caso in "sin_gl SDL_OPENGL_LIBRARY=/nonexistent/libGL.so CPU: no OpenGL wind
     dice "$nombre" "$linea"
     iguales "$tmp/cpu.png" "$tmp/$nombre.png" || falla "$nombre: the picture differs from the CPU's"
 done
+
+# F1's list over the picture, and the end screen's message and hint (brol2 without its data
+# stops with a message on the text screen).
+lista() { [ "$(convert "$1" -format '%[pixel:p{4,715}]' info:)" = "srgb(0,48,0)" ]; }
+final() { xdotool getwindowname "$ventana" | grep -q "Pulsa una tecla para cerrar" && sleep 0.5 && foto "$1"; }
+mkdir "$tmp/vacia"
+for r in cpu gpu; do
+    abre brol2 --data "$datos" --scale 3 --renderer $r
+    sleep 1
+    tecla F1
+    foto_cuando "$tmp/lista_$r.png" lista || falla "$r: no list"
+    xdotool windowfocus --sync "$ventana" key ctrl+q
+    espera_fin || falla "the list on the $r: exit status $?"
+    abre brol2 --data "$tmp/vacia" --scale 3 --renderer $r
+    sleep 1
+    foto_cuando "$tmp/final_$r.png" final || falla "$r: no end screen"
+    tecla space
+    espera_fin
+done
+cerca "$tmp/lista_cpu.png" "$tmp/lista_gpu.png" || falla "F1's list: $(cerca "$tmp/lista_cpu.png" "$tmp/lista_gpu.png" 2>&1)"
+cerca "$tmp/final_cpu.png" "$tmp/final_gpu.png" || falla "the end screen: $(cerca "$tmp/final_cpu.png" "$tmp/final_gpu.png" 2>&1)"
 
 for r in cpu gpu; do
     captura crt_$r --scale 3 --renderer $r --look crt
