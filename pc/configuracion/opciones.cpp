@@ -257,7 +257,7 @@ constexpr opcion_host tabla[] = {
     eleccion<&configuracion::aspecto_crt, aspectos>(
         "--look", "LOOK",
         "sharp or crt: the picture as it is (sharp, the default) or as a VGA monitor showed it, "
-        "its 400 lines and a shadow mask (crt)",
+        "its 400 lines and a shadow mask (crt), as Ctrl+F5's screenshots then show it too",
         "look"),
     bandera<&configuracion::pantalla_final, false>(
         "--no-end-screen", "close the window at once on a fatal stop, without keeping its message",

@@ -26,7 +26,6 @@ hilo_gpu::hilo_gpu(SDL_Window* ventana, std::unique_ptr<presentador_gpu> p, modo
                    const ajustes_presentacion& ajustes)
     : ventana_(ventana),
       presentador_(std::move(p)),
-      descripcion_(presentador_->descripcion()),
       vsync_(presentador_->con_vsync()),
       ritmo_(modo),
       ajustes_(ajustes) {
@@ -80,16 +79,6 @@ void hilo_gpu::redibuja() {
     redibuja_ = true;
 }
 
-bool hilo_gpu::lee_pixeles(std::vector<uint32_t>& pixeles, int& ancho, int& alto, rectangulo& r) {
-    std::unique_lock l(m_);
-    lectura_pedida_ = true, lectura_hecha_ = false;
-    if (!leida_.wait_for(l, std::chrono::seconds(2), [this] { return lectura_hecha_; }))
-        return lectura_pedida_ = false, false;
-    pixeles.swap(leidos_);
-    ancho = ancho_leido_, alto = alto_leido_, r = rect_leido_;
-    return !pixeles.empty();
-}
-
 int64_t hilo_gpu::mostrados() const {
     std::lock_guard l(m_);
     return mostrados_;
@@ -122,18 +111,9 @@ void hilo_gpu::bucle() {
             dibuja = prepara(siguiente, ancho, alto) && !oculta;
         }
         if (dibuja) {
-            rect_ = presentador_->dibuja(ancho, alto, ajustes_);
+            presentador_->dibuja(ancho, alto, ajustes_);
             std::lock_guard l(m_);
             ++mostrados_;
-        }
-        {
-            std::lock_guard l(m_);
-            if (lectura_pedida_ && ancho_ > 0) {
-                presentador_->lee_pixeles(leidos_, ancho_leido_, alto_leido_);
-                rect_leido_ = rect_;
-                lectura_pedida_ = false, lectura_hecha_ = true;
-                leida_.notify_all();
-            }
         }
         // Without vsync, with no swap, or with one that came back at once (a hidden window),
         // the thread waits for the vsync itself.

@@ -8,13 +8,11 @@
 #include <SDL.h>
 
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/presentacion/estadisticas.h"
@@ -45,11 +43,6 @@ class hilo_gpu {
     // The window was uncovered or resized: it is drawn again at the next vsync.
     void redibuja();
 
-    // What the window shows, read back on the thread: `ancho` x `alto` pixels 0xAARRGGBB,
-    // and where the picture is in them. False before anything was drawn.
-    bool lee_pixeles(std::vector<uint32_t>& pixeles, int& ancho, int& alto, rectangulo& r);
-
-    const std::string& descripcion() const { return descripcion_; }
     int64_t mostrados() const;
     // The pacing's figures over the run, for --stats.
     resumen_presentacion resume();
@@ -76,23 +69,17 @@ class hilo_gpu {
 
     SDL_Window* ventana_;
     std::unique_ptr<presentador_gpu> presentador_;
-    std::string descripcion_;
     bool vsync_;
     ritmo ritmo_;
     ajustes_presentacion ajustes_;
 
     mutable std::mutex m_;
-    std::condition_variable leida_;
     std::array<refresco_propio, 3> refrescos_;  // the newest last handed over, by refresco
     uint64_t contenidos_ = 0;
     bool ancla_nueva_ = false;
     int64_t ancla_refresco_ = 0, ancla_ns_ = 0;
     bool anclado_ = false, rapido_ = false, redibuja_ = true, parar_ = false;
     capa_pedida capas_[2];
-    bool lectura_pedida_ = false, lectura_hecha_ = false;
-    std::vector<uint32_t> leidos_;
-    int ancho_leido_ = 0, alto_leido_ = 0;
-    rectangulo rect_leido_{0, 0, 0, 0};
     int64_t mostrados_ = 0;
     estadisticas_presentacion estadisticas_;
 
@@ -100,7 +87,6 @@ class hilo_gpu {
     uint64_t subidos_[2] = {0, 0};
     float mezcla_ = -1;
     int ancho_ = 0, alto_ = 0;
-    rectangulo rect_{0, 0, 0, 0};
     std::thread hilo_;
 };
 

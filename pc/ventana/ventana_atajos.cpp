@@ -2,6 +2,7 @@
 // states they set and what they did.
 #include <cstdio>
 
+#include "pc/ventana/crt.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/ventana_sdl.h"
 
@@ -36,6 +37,7 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
         }
         case accion_atajo::foto: {
             std::string r = ultimo_.vacio() ? "no screenshot: nothing is on screen yet"
+                            : crt_          ? foto_crt()
                                             : salidas_.foto(ultimo_.vista());
             avisa(r, "Foto guardada: " + salidas_.ultimo_fichero());
             break;
@@ -60,6 +62,22 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
             break;
     }
     return true;
+}
+
+// The picture as the window shows it, at the size it is shown, scaled and through the look on
+// the CPU (the GPU's is the same); the host's layers left out, as from any screenshot.
+std::string ventana_sdl::foto_crt() {
+    int ancho = 0, alto = 0;
+    tamano_dibujo(ancho, alto);
+    rectangulo r = caja(ancho, alto);
+    if (r.ancho <= 0 || r.alto <= 0) return "no screenshot: the window shows no picture";
+    std::vector<uint32_t> pixeles(size_t(r.ancho) * size_t(r.alto));
+    uint32_t tabla[256];
+    tabla_pixeles(ultimo_.dac, formato_argb, tabla);
+    escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla, pixeles.data(),
+                      r.ancho, r.ancho, r.alto);
+    aplica_crt(pixeles.data(), r.ancho, r.ancho, r.alto);
+    return salidas_.foto_vista(pixeles.data(), r.ancho, r.alto, ultimo_.refresco);
 }
 
 void ventana_sdl::renueva_lista() {

@@ -112,6 +112,9 @@ class ventana_sdl final : public anfitrion {
 
     void pon_titulo();
 
+    // The CRT look's screenshot: the picture as the window shows it.
+    std::string foto_crt();
+
     // The hotkeys and the settings' values, as F1 shows them.
     std::string texto_lista() const;
 

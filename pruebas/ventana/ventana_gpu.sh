@@ -54,8 +54,8 @@ if malos:
 PY
 }
 
-# cerca A B: the two screenshots within two levels everywhere (where the scaler mixes two
-# pixels, the GPU's filter rounds its own way).
+# cerca A B [LEVELS]: the two screenshots within two levels (or LEVELS) everywhere (where the
+# scaler mixes two pixels, the GPU's filter rounds its own way).
 cerca() {
     "$py" - "$@" <<'PY'
 import sys
@@ -63,7 +63,7 @@ from PIL import Image, ImageChops
 a, b = (Image.open(f).convert("RGB") for f in sys.argv[1:3])
 if a.size != b.size: sys.exit("sizes %s and %s" % (a.size, b.size))
 peor = max(hi for lo, hi in ImageChops.difference(a, b).getextrema())
-if peor > 2: sys.exit("they differ by %d levels" % peor)
+if peor > int((sys.argv[3:] or [2])[0]): sys.exit("they differ by %d levels" % peor)
 PY
 }
 
@@ -150,9 +150,21 @@ done
 cerca "$tmp/lista_cpu.png" "$tmp/lista_gpu.png" || falla "F1's list: $(cerca "$tmp/lista_cpu.png" "$tmp/lista_gpu.png" 2>&1)"
 cerca "$tmp/final_cpu.png" "$tmp/final_gpu.png" || falla "the end screen: $(cerca "$tmp/final_cpu.png" "$tmp/final_gpu.png" 2>&1)"
 
+# The CRT look, and Ctrl+F5's screenshot of it as the window shows it (within three levels on
+# the GPU: the look scales the filter's rounding up to half as much again).
+hay_foto() { compgen -G "$XDG_PICTURES_DIR/brol/brol2-*.png" > /dev/null; }
 for r in cpu gpu; do
-    captura crt_$r --scale 3 --renderer $r --look crt
+    abre brol2 --data "$datos" --scale 3 --renderer $r --look crt
+    sleep 1
+    foto_cuando "$tmp/crt_$r.png" dibujada || falla "crt on the $r: nothing drawn"
+    xdotool windowfocus --sync "$ventana" key ctrl+F5
+    hasta hay_foto || falla "crt on the $r: no screenshot"
+    xdotool windowfocus --sync "$ventana" key ctrl+q
+    espera_fin || falla "crt on the $r: exit status $?"
     crt "$tmp/$r.png" "$tmp/crt_$r.png" || falla "the CRT look on the $r: $(crt "$tmp/$r.png" "$tmp/crt_$r.png" 2>&1)"
+    foto_crt=$(ls "$XDG_PICTURES_DIR"/brol/brol2-*.png | head -n 1)
+    cerca "$tmp/crt_$r.png" "$foto_crt" 3 || falla "the CRT screenshot on the $r: $(cerca "$tmp/crt_$r.png" "$foto_crt" 3 2>&1)"
+    rm -f "$XDG_PICTURES_DIR"/brol/brol2-*.png
 done
 
 # Fullscreen at 1920 x 1080, under a window manager, on an X server of this test's own.
