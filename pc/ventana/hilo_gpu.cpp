@@ -96,11 +96,13 @@ int64_t hilo_gpu::periodo_ns() const {
 }
 
 // Each drawing is for the next vsync, `siguiente`: a period after the swap that waited for
-// the last, or on the display mode's lattice where the thread waits itself.
+// the last; or, where the thread waits itself on the display mode's lattice, drawn at it, so
+// that it shows the refreshes finished by then.
 void hilo_gpu::bucle() {
     const int64_t periodo = periodo_ns();
     int64_t siguiente = ahora_ns() + periodo;
     for (;;) {
+        if (!vsync_) duerme_hasta(siguiente);
         int ancho = 0, alto = 0;
         SDL_GL_GetDrawableSize(ventana_, &ancho, &alto);
         bool oculta = SDL_GetWindowFlags(ventana_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
@@ -115,10 +117,10 @@ void hilo_gpu::bucle() {
             std::lock_guard l(m_);
             ++mostrados_;
         }
-        // Without vsync, with no swap, or with one that came back at once (a hidden window),
-        // the thread waits for the vsync itself.
+        // With no swap, or one that came back at once (a hidden window), the thread waits
+        // for the vsync itself.
         bool espera = !vsync_ || !dibuja || ahora_ns() < siguiente - periodo / 2;
-        if (espera) duerme_hasta(siguiente);
+        if (vsync_ && espera) duerme_hasta(siguiente);
         int64_t t = ahora_ns();
         siguiente = espera && t < siguiente + periodo ? siguiente + periodo : t + periodo;
     }
