@@ -15,6 +15,10 @@ int64_t ahora_ns() {
         .count();
 }
 
+constexpr auto por_refresco = [](const auto& a, const auto& b) {
+    return a.imagen.refresco < b.imagen.refresco;
+};
+
 void duerme_hasta(int64_t ns) {
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
@@ -43,12 +47,8 @@ hilo_gpu::~hilo_gpu() {
 
 void hilo_gpu::entrega(const cuadro& c) {
     std::lock_guard l(m_);
-    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), [](auto& a, auto& b) {
-        return a.imagen.refresco < b.imagen.refresco;
-    });
-    auto viejo = std::min_element(refrescos_.begin(), refrescos_.end(), [](auto& a, auto& b) {
-        return a.imagen.refresco < b.imagen.refresco;
-    });
+    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), por_refresco);
+    auto viejo = std::min_element(refrescos_.begin(), refrescos_.end(), por_refresco);
     if (c.cambiado || mas_nuevo->imagen.vacio()) {
         viejo->imagen.copia(c);
         viejo->contenido = ++contenidos_;
@@ -128,9 +128,7 @@ void hilo_gpu::bucle() {
 }
 
 bool hilo_gpu::prepara(int64_t vsync_ns, int ancho, int alto) {
-    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), [](auto& a, auto& b) {
-        return a.imagen.refresco < b.imagen.refresco;
-    });
+    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), por_refresco);
     int64_t disponible = mas_nuevo->imagen.refresco;
     if (disponible < 0) return false;
     if (ancla_nueva_) ritmo_.sigue_maquina(ancla_refresco_, ancla_ns_);
