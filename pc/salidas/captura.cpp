@@ -200,7 +200,7 @@ bool codifica_png_color(int ancho, int alto, const uint32_t* pixeles,
         const uint32_t* fila = pixeles + size_t(y) * size_t(ancho);
         for (int x = 0; x < ancho; ++x)
             for (int d : {16, 8, 0}) {
-                uint8_t arriba = y ? uint8_t(fila[x - ancho] >> d) : 0;
+                uint8_t arriba = y ? uint8_t(fila[x - ancho] >> d) : uint8_t(0);
                 filas.push_back(uint8_t(uint8_t(fila[x] >> d) - arriba));
             }
     }

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -162,6 +163,16 @@ bool abre_pantalla(const std::string& programa, std::string& error) {
     }
     if (usado == "x11") vigila_x();
     return true;
+}
+
+void retiene_bibliotecas() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* i, size_t, void*) {
+            if (i->dlpi_name && *i->dlpi_name)
+                dlopen(i->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 void al_perder_pantalla(void (*fin)()) { fin_ = fin; }

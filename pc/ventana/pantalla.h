@@ -25,6 +25,11 @@ void al_perder_pantalla(void (*fin)());
 void vigila_errores_x();
 bool hubo_error_x(SDL_Window* ventana, std::string& error);
 
+// The libraries loaded so far stay loaded to the end of the process: an OpenGL driver tried
+// and let go would otherwise be unloaded with what it keeps allocated, which nobody frees at
+// exit, and a leak checker could not tell whose it is.
+void retiene_bibliotecas();
+
 // SDL tells of a lost Wayland display as a request to quit: the same end then.
 void comprueba_pantalla(SDL_Window* ventana);
 

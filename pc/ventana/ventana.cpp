@@ -63,6 +63,7 @@ SDL_Window* abre_con_presentador(const configuracion& conf, int escala,
         if (w) gpu = presentador_gpu::crea(w, conf.dibujo_ventana == dibujo::gpu, motivo);
         std::string error_x;
         if (hubo_error_x(w, error_x)) gpu.reset(), motivo = "OpenGL here: " + error_x;
+        retiene_bibliotecas();
         if (gpu) {
             fprintf(stderr, "%s: drawing on the GPU (%s)\n", conf.titulo.c_str(),
                     gpu->descripcion().c_str());
