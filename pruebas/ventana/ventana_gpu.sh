@@ -4,7 +4,8 @@
 # fullscreen at 1920 x 1080; the CRT look on either path darkens the odd lines of the 400 by
 # its ratio and keeps the average colour; a GPU that cannot be had falls back to the CPU, and
 # the line that says where the window draws says why. The host's layers, F1's list and the
-# end screen's hint, are drawn over the picture the same on both paths.
+# end screen's hint, are drawn over the picture the same on both paths; a window resized keeps
+# its picture 4:3.
 source "$(dirname "$0")/comun.sh"
 py=/usr/bin/python3  # Debian's, with PIL
 datos=$(cd "$bin/../datos" && pwd)
@@ -166,6 +167,15 @@ for r in cpu gpu; do
     cerca "$tmp/crt_$r.png" "$foto_crt" 3 || falla "the CRT screenshot on the $r: $(cerca "$tmp/crt_$r.png" "$foto_crt" 3 2>&1)"
     rm -f "$XDG_PICTURES_DIR"/brol/brol2-*.png
 done
+
+# Resized wider, the window on the GPU keeps the picture 4:3, centred between black bars.
+centrada() { [ "$(convert "$1" -trim -format '%w %h %X %Y' info:)" = "960 720 +160 +0" ]; }
+abre muestra_colores --scale 3 --renderer gpu
+sleep 1
+xdotool windowmove "$ventana" 0 0 windowsize "$ventana" 1280 720
+foto_cuando "$tmp/ancha.png" centrada || falla "resized on the GPU, the picture is at $(convert "$tmp/ancha.png" -trim -format '%w %h %X %Y' info:)"
+tecla Return
+espera_fin || falla "resized on the GPU: exit status $?"
 
 # Fullscreen at 1920 x 1080, under a window manager, on an X server of this test's own.
 fd=$tmp/display
