@@ -127,12 +127,13 @@ constexpr opcion_host numero(const char* nombre, const char* argumento, const ch
     return r;
 }
 
-// A choice among a few words: the field's value is the place of its word in `palabras`.
+// A choice among a few words: the field's value is the place of its word in `palabras`, the
+// first the default, which an empty value gives too.
 template <auto campo, const auto& palabras>
 bool lee_eleccion(configuracion& c, std::string_view v, std::string& error) {
     constexpr size_t n = std::size(palabras);
     for (size_t i = 0; i < n; ++i)
-        if (v == palabras[i])
+        if (v == palabras[i] || (i == 0 && v.empty()))
             return c.*campo = std::remove_reference_t<decltype(c.*campo)>(i), true;
     error = "is not";
     for (size_t i = 0; i < n; ++i)

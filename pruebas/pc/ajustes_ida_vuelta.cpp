@@ -136,8 +136,8 @@ TEST(AjustesIdaYVuelta, LosValoresEntreComillas) {
 }  // namespace
 
 // A choice of a few words: each is taken on the command line and in the settings file, sets
-// its value and is written back the same; the first is the default; any other is refused,
-// naming the words.
+// its value and is written back the same; the first is the default, which an empty value
+// gives too; any other is refused, naming the words.
 TEST(AjustesIdaYVuelta, LasEleccionesTomanSusPalabras) {
     struct caso {
         const char* opcion;
@@ -180,7 +180,13 @@ TEST(AjustesIdaYVuelta, LasEleccionesTomanSusPalabras) {
                 << error;
             EXPECT_EQ(k.valor(c), int(i)) << p;
         }
-        for (const char* otro : {"", "GPU", "exact ", "crt,sharp"}) {
+        pc::opciones vacia;
+        std::string por_que;
+        vacia.conf.dibujo_ventana = pc::dibujo::cpu;
+        vacia.conf.ritmo_mezcla = vacia.conf.aspecto_crt = true;
+        ASSERT_TRUE(lee({k.opcion, ""}, vacia, por_que)) << por_que;
+        EXPECT_EQ(k.valor(vacia.conf), 0);
+        for (const char* otro : {"GPU", "exact ", "crt,sharp", " "}) {
             pc::opciones o;
             std::string error;
             EXPECT_FALSE(lee({k.opcion, otro}, o, error)) << otro;
