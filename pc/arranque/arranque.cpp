@@ -254,6 +254,8 @@ void imprime_estadisticas(const ejecucion& e) {
             e.nombre, static_cast<long long>(m.refresco),
             static_cast<long long>(e.el_anfitrion ? e.el_anfitrion->mostrados() : 0),
             double(m.ahora) / 1e9, real, segundos_cpu() - e.cpu_inicio);
+    std::string presentacion = e.el_anfitrion ? e.el_anfitrion->figuras_presentacion() : "";
+    if (!presentacion.empty()) fprintf(stderr, "%s: %s\n", e.nombre, presentacion.c_str());
     figuras_sonido s = e.el_anfitrion ? e.el_anfitrion->sonido() : figuras_sonido{};
     if (s.medida && s.asentada)
         fprintf(stderr,

@@ -44,6 +44,10 @@ mapa_mando mando_usual();
 
 constexpr int max_escala = 16;
 
+// Where the window draws: on the GPU where it has one that is not the CPU's own, or forced
+// either way.
+enum class dibujo { automatico, gpu, cpu };
+
 struct configuracion : ajustes_maquina {
     bool sin_ventana = false;
     std::string datos;      // directory to run in; empty: stay where we are
@@ -58,11 +62,14 @@ struct configuracion : ajustes_maquina {
     int escala = 3;
     bool pantalla_completa = false;
     bool escalado_entero = false;
-    int volumen = 100;                 // percent of the speaker's level
-    bool silencio = false;             // muted from the start
-    std::string carpeta_fotos;         // the hotkeys' screenshots and recordings; empty: usual
-    bool fotos_4_3 = true;             // those screenshots and GIFs as the window shows them
-    bool pantalla_final = true;        // a message left on the text screen keeps the window
+    int volumen = 100;           // percent of the speaker's level
+    bool silencio = false;       // muted from the start
+    std::string carpeta_fotos;   // the hotkeys' screenshots and recordings; empty: usual
+    bool fotos_4_3 = true;       // those screenshots and GIFs as the window shows them
+    bool pantalla_final = true;  // a message left on the text screen keeps the window
+    dibujo dibujo_ventana = dibujo::automatico;
+    bool ritmo_mezcla = false;         // each vsync mixes the two refreshes around it
+    bool aspecto_crt = false;          // the picture as a CRT showed it
     mapa_mando mando = mando_usual();  // each gamepad input's PC key, or null
     // Host keys, by their place, that give another PC key (null: none), in the order given.
     std::vector<std::pair<const tecla_pc*, const tecla_pc*>> mapa_teclas;

@@ -128,6 +128,46 @@ constexpr opcion_host numero(const char* nombre, const char* argumento, const ch
     return r;
 }
 
+// A choice among a few words: the field's value is the place of its word in `palabras`, the
+// first the default, which an empty value gives too.
+template <auto campo, const auto& palabras>
+bool lee_eleccion(configuracion& c, std::string_view v, std::string& error) {
+    constexpr size_t n = std::size(palabras);
+    for (size_t i = 0; i < n; ++i)
+        if (v == palabras[i] || (i == 0 && v.empty()))
+            return c.*campo = std::remove_reference_t<decltype(c.*campo)>(i), true;
+    error = traduce("is not");
+    for (size_t i = 0; i < n; ++i)
+        error += std::string(i == 0 ? " " : i + 1 < n ? ", " : traduce(" or ")) + palabras[i];
+    return false;
+}
+
+template <auto campo, const auto& palabras>
+constexpr opcion_host eleccion(const char* nombre, const char* argumento, const char* ayuda,
+                               const char* clave) {
+    return {
+        .nombre = nombre,
+        .tipo = opcion_host::texto,
+        .argumento = argumento,
+        .ayuda = ayuda,
+        .aplica =
+            [](opciones& o, const std::string& v, long long, long long) {
+                std::string error;
+                lee_eleccion<campo, palabras>(o.conf, v, error);
+            },
+        .clave = clave,
+        .lee_ajuste = [](const opcion_host&, configuracion& c, std::string_view v,
+                         std::string& error) { return lee_eleccion<campo, palabras>(c, v, error); },
+        .escribe_ajuste =
+            [](const opcion_host&, const configuracion& c) {
+                return std::string(palabras[size_t(c.*campo)]);
+            }};
+}
+
+constexpr const char* dibujos[] = {"auto", "gpu", "cpu"};
+constexpr const char* ritmos[] = {"exact", "blend"};
+constexpr const char* aspectos[] = {"sharp", "crt"};
+
 constexpr opcion_host tabla[] = {
     bandera<&configuracion::sin_ventana, true>(
         "--headless",
@@ -217,6 +257,26 @@ constexpr opcion_host tabla[] = {
          [](const opcion_host&, const configuracion& c) {
              return std::string(c.fotos_4_3 ? "4:3" : "raw");
          }},
+    eleccion<&configuracion::dibujo_ventana, dibujos>(
+        "--renderer", "WHERE",
+        traduce_luego("auto, gpu or cpu: draw the window through OpenGL with vsync, or scale on "
+                      "the CPU (auto, "
+                      "the default: the GPU where OpenGL has one that is not the CPU's own)"),
+        "renderer"),
+    eleccion<&configuracion::ritmo_mezcla, ritmos>(
+        "--pacing", "MODE",
+        traduce_luego(
+            "exact or blend: each vsync of the GPU's window shows the newest refresh, those left "
+            "out "
+            "spread evenly (exact, the default), or mixes the two around its moment (blend)"),
+        "pacing"),
+    eleccion<&configuracion::aspecto_crt, aspectos>(
+        "--look", "LOOK",
+        traduce_luego(
+            "sharp or crt: the picture as it is (sharp, the default) or as a VGA monitor showed "
+            "it, "
+            "its 400 lines and a shadow mask (crt), as Ctrl+F5's screenshots then show it too"),
+        "look"),
     bandera<&configuracion::pantalla_final, false>(
         "--no-end-screen",
         traduce_luego("close the window at once on a fatal stop, without keeping its message"),

@@ -107,6 +107,9 @@ class anfitrion : public sumidero, public fuente_entradas {
     virtual void sincroniza(int64_t virtual_ns) = 0;
     // The pictures it has shown, for --stats (a still one shown again counts too).
     virtual int64_t mostrados() const { return 0; }
+    // How the pictures were paced on the host's display over the run, one line for --stats;
+    // empty for a host with no display.
+    virtual std::string figuras_presentacion() { return ""; }
     // The sound's queue on its way to the host's device, for --stats.
     virtual figuras_sonido sonido() const { return {}; }
     // The program has ended, leaving a message on the text screen that the last picture

@@ -15,6 +15,8 @@ class ritmo_real {
     int64_t espera(int64_t virtual_ns, int64_t ahora_ns);
     // After a pause or fast forward.
     void reinicia() { en_marcha_ = false; }
+    // The host time at which virtual time 0 would have been, as the last espera set it.
+    int64_t origen() const { return origen_; }
 
   private:
     bool en_marcha_ = false;

@@ -43,6 +43,25 @@ class estadisticas_presentacion {
     int64_t vacios_inicio_ = -1, vacios_ = 0;
 };
 
+// The same figures over two stretches at once: each second (F11, --stats' line a second) and
+// the whole run (--stats at the end).
+class cifras_presentacion {
+  public:
+    void anota_vsync(int64_t vsync_ns, const imagen_vsync& d) {
+        segundo_.anota_vsync(vsync_ns, d);
+        total_.anota_vsync(vsync_ns, d);
+    }
+    void anota_sonido(int64_t cola_muestras, int64_t vacios) {
+        segundo_.anota_sonido(cola_muestras, vacios);
+        total_.anota_sonido(cola_muestras, vacios);
+    }
+    resumen_presentacion resume_segundo() { return segundo_.resume(); }
+    resumen_presentacion resume_total() { return total_.resume(); }
+
+  private:
+    estadisticas_presentacion segundo_, total_;
+};
+
 // One line of them, for stderr or the page's status line.
 std::string formatea(const resumen_presentacion& r);
 

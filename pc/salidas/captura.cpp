@@ -145,22 +145,17 @@ bool escribe_png_indexado(const std::string& ruta, int ancho, int alto, const ui
     return escribe_fichero(ruta, bytes.data(), bytes.size(), error);
 }
 
-// The PNG in memory, its pixels compressed by libdeflate at its fastest level, so that the
-// captures keep up with a fast headless run.
-// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
-bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
-                           const uint8_t paleta[256][3], std::vector<uint8_t>& destino,
-                           bool cero_transparente) {
+namespace {
+
+// The PNG in memory from its rows, each with its filter byte, compressed by libdeflate at its
+// fastest level, so that the captures keep up with a fast headless run; `tipo` is PNG's
+// colour type, and an indexed picture has its palette.
+bool codifica_filas(int ancho, int alto, uint8_t tipo, const std::vector<uint8_t>& filas,
+                    const uint8_t (*paleta)[3], bool cero_transparente,
+                    std::vector<uint8_t>& destino) {
     thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compresor(
         libdeflate_alloc_compressor(1), libdeflate_free_compressor);
     if (!compresor) return false;
-    std::vector<uint8_t> filas;
-    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
-    for (int y = 0; y < alto; ++y) {
-        filas.push_back(0);  // filter type: none
-        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
-                     indices + size_t(y + 1) * size_t(ancho));
-    }
     std::vector<uint8_t> comprimido(libdeflate_zlib_compress_bound(compresor.get(), filas.size()));
     size_t n = libdeflate_zlib_compress(compresor.get(), filas.data(), filas.size(),
                                         comprimido.data(), comprimido.size());
@@ -170,14 +165,47 @@ bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
     bytes_png cabecera;
     pon_32(cabecera, uint32_t(ancho));
     pon_32(cabecera, uint32_t(alto));
-    cabecera.insert(cabecera.end(), {8, 3, 0, 0, 0});  // 8 bits, indexed, deflate, no interlace
+    cabecera.insert(cabecera.end(), {8, tipo, 0, 0, 0});  // 8 bits, deflate, no interlace
     pon_trozo(destino, "IHDR", cabecera.data(), cabecera.size());
-    pon_trozo(destino, "PLTE", &paleta[0][0], 768);
+    if (paleta) pon_trozo(destino, "PLTE", &paleta[0][0], 768);
     const uint8_t alfa_cero = 0;
     if (cero_transparente) pon_trozo(destino, "tRNS", &alfa_cero, 1);
     pon_trozo(destino, "IDAT", comprimido.data(), n);
     pon_trozo(destino, "IEND", nullptr, 0);
     return true;
+}
+
+}  // namespace
+
+// Indexed pictures gain nothing from PNG's filters, so each row is stored unfiltered.
+bool codifica_png_indexado(int ancho, int alto, const uint8_t* indices,
+                           const uint8_t paleta[256][3], std::vector<uint8_t>& destino,
+                           bool cero_transparente) {
+    std::vector<uint8_t> filas;
+    filas.reserve(size_t(alto) * (size_t(ancho) + 1));
+    for (int y = 0; y < alto; ++y) {
+        filas.push_back(0);  // filter type: none
+        filas.insert(filas.end(), indices + size_t(y) * size_t(ancho),
+                     indices + size_t(y + 1) * size_t(ancho));
+    }
+    return codifica_filas(ancho, alto, 3, filas, paleta, cero_transparente, destino);
+}
+
+// The "up" filter: a picture scaled up repeats its rows, which then compress to nothing.
+bool codifica_png_color(int ancho, int alto, const uint32_t* pixeles,
+                        std::vector<uint8_t>& destino) {
+    std::vector<uint8_t> filas;
+    filas.reserve(size_t(alto) * (3 * size_t(ancho) + 1));
+    for (int y = 0; y < alto; ++y) {
+        filas.push_back(2);
+        const uint32_t* fila = pixeles + size_t(y) * size_t(ancho);
+        for (int x = 0; x < ancho; ++x)
+            for (int d : {16, 8, 0}) {
+                uint8_t arriba = y ? uint8_t(fila[x - ancho] >> d) : uint8_t(0);
+                filas.push_back(uint8_t(uint8_t(fila[x] >> d) - arriba));
+            }
+    }
+    return codifica_filas(ancho, alto, 2, filas, nullptr, false, destino);
 }
 
 bool codifica_png(const cuadro& c, std::vector<uint8_t>& destino) {

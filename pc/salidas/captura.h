@@ -15,6 +15,11 @@ namespace pc {
 // that both the indices and the DAC read back exactly.
 bool codifica_png(const cuadro& c, std::vector<uint8_t>& destino);
 
+// A picture of `ancho` x `alto` pixels 0xAARRGGBB as an RGB PNG in memory (its alpha left
+// out). False only when memory runs out.
+bool codifica_png_color(int ancho, int alto, const uint32_t* pixeles,
+                        std::vector<uint8_t>& destino);
+
 // Writes refreshes `desde` to `hasta` as DIR/NNNNNN.png. Null, with the reason, when the
 // directory cannot be made or written in.
 std::unique_ptr<sumidero> crea_captura(const std::string& directorio, int64_t desde, int64_t hasta,

@@ -101,9 +101,7 @@ std::string salidas_jugador::nombre_libre(const char* extension, int intento) co
 }
 
 std::string salidas_jugador::foto(const cuadro& c) {
-    std::string error;
     fallo_ = false;
-    if (!crea_carpeta(carpeta_, error)) return falla(traduce("no screenshot: ") + error);
     std::vector<uint8_t> png;
     cuadro_propio grande;
     if (cuatro_tercios_) {
@@ -113,14 +111,29 @@ std::string salidas_jugador::foto(const cuadro& c) {
     }
     if (!codifica_png(cuatro_tercios_ ? grande.vista() : c, png))
         return falla(traduce("no screenshot: out of memory"));
-    // Another file can take the name between the look and the write: then the next one.
+    return guarda_foto(png, c.refresco);
+}
+
+std::string salidas_jugador::foto_vista(const uint32_t* pixeles, int ancho, int alto,
+                                        int64_t refresco) {
+    fallo_ = false;
+    std::vector<uint8_t> png;
+    if (!codifica_png_color(ancho, alto, pixeles, png))
+        return falla(traduce("no screenshot: out of memory"));
+    return guarda_foto(png, refresco);
+}
+
+// Another file can take the name between the look and the write: then the next one.
+std::string salidas_jugador::guarda_foto(const std::vector<uint8_t>& png, int64_t refresco) {
+    std::string error;
+    if (!crea_carpeta(carpeta_, error)) return falla(traduce("no screenshot: ") + error);
     for (int intento = 0; intento < intentos; ++intento) {
         std::string ruta = nombre_libre(".png", intento);
         if (ruta.empty()) break;
         error.clear();
         if (escribe_fichero(ruta, png.data(), png.size(), error, false))
             return ultimo_ = ruta.substr(carpeta_.size() + 1),
-                   traduce("screenshot of refresh ") + std::to_string(c.refresco) + ": " + ruta;
+                   traduce("screenshot of refresh ") + std::to_string(refresco) + ": " + ruta;
         if (!existe(ruta)) return falla(traduce("no screenshot: ") + error);
     }
     return falla(traduce("no screenshot: every name of this second in ") + carpeta_ +

@@ -23,6 +23,9 @@ class salidas_jugador {
     // Each gives the line that says what it did: the file, or why none is written; fallo()
     // tells whether the last line, of any of them, was of a failure.
     std::string foto(const cuadro& c);
+    // A screenshot of the picture as the window shows it (the CRT look), `ancho` x `alto`
+    // pixels 0xAARRGGBB, of refresh `refresco`.
+    std::string foto_vista(const uint32_t* pixeles, int ancho, int alto, int64_t refresco);
     std::string alterna_gif(int64_t refresco);
     std::string alterna_wav();
     bool grabando_gif() const { return gif_ != nullptr; }
@@ -43,6 +46,7 @@ class salidas_jugador {
   private:
     std::string nombre_libre(const char* extension, int intento) const;
     std::string falla(std::string linea);
+    std::string guarda_foto(const std::vector<uint8_t>& png, int64_t refresco);
     std::string completa(std::unique_ptr<grabacion_jugador>& g, const char* que);
     std::string carpeta_, programa_, ultimo_;
     bool cuatro_tercios_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "pc/idioma.h"
 #include "pc/ventana/gpu_sombreadores.h"
 
 namespace pc {
@@ -35,14 +36,14 @@ std::unique_ptr<presentador_gpu> presentador_gpu::crea(SDL_Window* ventana, bool
     p->ventana_ = ventana;
     p->contexto_ = SDL_GL_CreateContext(ventana);
     if (!p->contexto_) {
-        motivo = std::string("no OpenGL context: ") + SDL_GetError();
+        motivo = traduce("no OpenGL context: ") + std::string(SDL_GetError());
         return nullptr;
     }
     if (!carga_funciones_gl(p->gl_, motivo)) return nullptr;
     p->cargadas_ = true;
     std::string renderizador = texto_gl(p->gl_, GL_RENDERER);
     if (!admite_software && es_software(renderizador)) {
-        motivo = "OpenGL renders on the CPU here (" + renderizador + ")";
+        motivo = traduce("OpenGL renders on the CPU here (") + renderizador + ")";
         return nullptr;
     }
     if (!p->prepara(motivo)) return nullptr;
@@ -51,6 +52,7 @@ std::unique_ptr<presentador_gpu> presentador_gpu::crea(SDL_Window* ventana, bool
     const char* vsync = "adaptive vsync";
     if (SDL_GL_SetSwapInterval(-1) != 0)
         vsync = SDL_GL_SetSwapInterval(1) == 0 ? "vsync" : "no vsync";
+    p->vsync_ = SDL_GL_GetSwapInterval() != 0;
     p->descripcion_ =
         "OpenGL " + texto_gl(p->gl_, GL_VERSION) + " on " + renderizador + ", " + vsync;
     return p;
@@ -60,8 +62,9 @@ presentador_gpu::~presentador_gpu() {
     if (!contexto_) return;
     SDL_GL_MakeCurrent(ventana_, contexto_);
     if (cargadas_) {
-        for (GLuint p : {intermedio_, nitido_, crt_})
+        for (GLuint p : {intermedio_, nitido_, crt_, capa_})
             if (p) gl_.glDeleteProgram(p);
+        for (capa_gpu& c : capas_) gl_.glDeleteTextures(1, &c.textura);
         gl_.glDeleteTextures(2, indices_);
         gl_.glDeleteTextures(2, paletas_);
         gl_.glDeleteTextures(1, &intermedia_);
@@ -74,22 +77,25 @@ presentador_gpu::~presentador_gpu() {
 bool presentador_gpu::prepara(std::string& motivo) {
     for (auto [programa, s] : {std::pair{&intermedio_, sombreador::intermedio},
                                {&nitido_, sombreador::nitido},
-                               {&crt_, sombreador::crt}}) {
+                               {&crt_, sombreador::crt},
+                               {&capa_, sombreador::capa}}) {
         *programa = enlaza_sombreador(gl_, s, motivo);
         if (!*programa) return false;
     }
     GLint textura = 0;
     gl_.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textura);
     if (textura < 640) {
-        motivo = "OpenGL's textures here are too small for the text screen";
+        motivo = traduce("OpenGL's textures here are too small for the text screen");
         return false;
     }
     // Indices and colours are looked up, never filtered; a picture not yet given is black.
     gl_.glGenTextures(2, indices_);
     gl_.glGenTextures(2, paletas_);
     gl_.glGenTextures(1, &intermedia_);
+    for (capa_gpu& c : capas_) gl_.glGenTextures(1, &c.textura);
     const uint8_t negro[4] = {0, 0, 0, 255};
-    for (GLuint t : {indices_[0], indices_[1], paletas_[0], paletas_[1], intermedia_}) {
+    for (GLuint t : {indices_[0], indices_[1], paletas_[0], paletas_[1], intermedia_,
+                     capas_[0].textura, capas_[1].textura}) {
         gl_.glBindTexture(GL_TEXTURE_2D, t);
         GLint filtro = t == intermedia_ ? GL_LINEAR : GL_NEAREST;
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filtro);
@@ -104,7 +110,7 @@ bool presentador_gpu::prepara(std::string& motivo) {
     GLenum estado = gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (estado != GL_FRAMEBUFFER_COMPLETE) {
-        motivo = "OpenGL cannot draw into a texture here";
+        motivo = traduce("OpenGL cannot draw into a texture here");
         return false;
     }
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -113,6 +119,8 @@ bool presentador_gpu::prepara(std::string& motivo) {
     gl_.glDisable(GL_DEPTH_TEST);
     gl_.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, cuadrilatero);
     gl_.glEnableVertexAttribArray(0);
+    gl_.glUseProgram(capa_);
+    gl_.glUniform1i(gl_.glGetUniformLocation(capa_, "valores"), 5);
     for (GLuint p : {intermedio_, nitido_, crt_}) {
         gl_.glUseProgram(p);
         gl_.glUniform1i(gl_.glGetUniformLocation(p, "indices0"), 0);
@@ -122,7 +130,7 @@ bool presentador_gpu::prepara(std::string& motivo) {
         gl_.glUniform1i(gl_.glGetUniformLocation(p, "intermedia"), 4);
     }
     if (GLenum e = gl_.glGetError(); e != GL_NO_ERROR) {
-        motivo = "OpenGL error " + std::to_string(e) + " while setting up";
+        motivo = traduce("OpenGL error ") + std::to_string(e) + traduce(" while setting up");
         return false;
     }
     return true;
@@ -145,6 +153,17 @@ void presentador_gpu::sube(int cual, const cuadro& c) {
     gl_.glBindTexture(GL_TEXTURE_2D, paletas_[cual]);
     gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, tabla);
     intermedia_al_dia_ = false;
+}
+
+void presentador_gpu::pon_capa(int cual, const capa& c, uint32_t fondo, uint32_t letra) {
+    capa_gpu& g = capas_[cual];
+    g.fondo = fondo, g.letra = letra;
+    g.ancho = c.vacia() ? 0 : c.ancho, g.alto = c.vacia() ? 0 : c.alto;
+    if (c.vacia()) return;
+    SDL_GL_MakeCurrent(ventana_, contexto_);
+    gl_.glBindTexture(GL_TEXTURE_2D, g.textura);
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, c.ancho, c.alto, 0, GL_LUMINANCE,
+                     GL_UNSIGNED_BYTE, c.pixeles.data());
 }
 
 rectangulo presentador_gpu::dibuja(int ancho, int alto, const ajustes_presentacion& a) {
@@ -195,7 +214,30 @@ rectangulo presentador_gpu::pinta(int ancho, int alto, const ajustes_presentacio
     gl_.glBindTexture(GL_TEXTURE_2D, intermedia_);
     gl_.glViewport(r.x, alto - r.y - r.alto, r.ancho, r.alto);
     gl_.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    pinta_capas(r, alto);
     return r;
+}
+
+void presentador_gpu::pinta_capas(const rectangulo& r, int alto) {
+    auto componente = [](uint32_t color, int desplazamiento) {
+        return GLfloat((color >> desplazamiento) & 0xFF) / 255.0f;
+    };
+    gl_.glUseProgram(capa_);
+    gl_.glActiveTexture(GL_TEXTURE5);
+    for (const capa_gpu& c : capas_) {
+        if (c.ancho <= 0) continue;
+        gl_.glBindTexture(GL_TEXTURE_2D, c.textura);
+        gl_.glUniform2f(gl_.glGetUniformLocation(capa_, "origen"), GLfloat(r.x),
+                        GLfloat(alto - r.y));
+        gl_.glUniform2f(gl_.glGetUniformLocation(capa_, "caja"), GLfloat(r.ancho), GLfloat(r.alto));
+        gl_.glUniform2f(gl_.glGetUniformLocation(capa_, "tamano"), GLfloat(c.ancho),
+                        GLfloat(c.alto));
+        gl_.glUniform3f(gl_.glGetUniformLocation(capa_, "fondo"), componente(c.fondo, 16),
+                        componente(c.fondo, 8), componente(c.fondo, 0));
+        gl_.glUniform3f(gl_.glGetUniformLocation(capa_, "letra"), componente(c.letra, 16),
+                        componente(c.letra, 8), componente(c.letra, 0));
+        gl_.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
 }
 
 // The colours of the picture, the second mixed in, at the picture's own size.

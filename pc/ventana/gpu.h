@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "pc/nucleo/anfitrion.h"
+#include "pc/ventana/capa.h"
 #include "pc/ventana/crt.h"
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/gpu_gl.h"
@@ -42,10 +43,16 @@ class presentador_gpu {
 
     // The renderer and the vsync taken, for the line that says which path the window took.
     const std::string& descripcion() const { return descripcion_; }
+    // Whether the swap waits for the display's vsync.
+    bool con_vsync() const { return vsync_; }
 
     // The picture to show, and the one that the weight mixes into it.
     void sube(const cuadro& c) { sube(0, c); }
     void sube_siguiente(const cuadro& c) { sube(1, c); }
+
+    // A host layer over the picture's box, as compone_capa lays it, in two colours
+    // 0xRRGGBB: `cual` 0 or 1, the second over the first. An empty layer takes it off.
+    void pon_capa(int cual, const capa& c, uint32_t fondo, uint32_t letra);
 
     // Draws the window, `ancho` x `alto` pixels of drawable (SDL_GL_GetDrawableSize), and
     // shows it at the next vsync; the margins black. Gives where the picture went.
@@ -61,16 +68,24 @@ class presentador_gpu {
     void sube(int cual, const cuadro& c);
     rectangulo pinta(int ancho, int alto, const ajustes_presentacion& a);
     void pinta_intermedia(float mezcla);
+    void pinta_capas(const rectangulo& r, int alto);
 
     SDL_Window* ventana_ = nullptr;
     SDL_GLContext contexto_ = nullptr;
     funciones_gl gl_;
     std::string descripcion_;
-    GLuint intermedio_ = 0, nitido_ = 0, crt_ = 0;  // the programs
+    bool vsync_ = false;
+    GLuint intermedio_ = 0, nitido_ = 0, crt_ = 0, capa_ = 0;  // the programs
     GLuint indices_[2] = {}, paletas_[2] = {};
     int ancho_[2] = {}, alto_[2] = {};   // each picture's size, 0 before the first
     GLuint intermedia_ = 0, marco_ = 0;  // the intermediate texture and its framebuffer
     int ancho_intermedia_ = 0, alto_intermedia_ = 0;
+    struct capa_gpu {
+        GLuint textura = 0;
+        int ancho = 0, alto = 0;  // 0: none shown
+        uint32_t fondo = 0, letra = 0;
+    };
+    capa_gpu capas_[2];
     bool cargadas_ = false;  // whether every GL function was found
     bool intermedia_al_dia_ = false;
     float mezcla_hecha_ = -1;

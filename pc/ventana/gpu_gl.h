@@ -49,6 +49,7 @@ namespace pc {
     F(glUniform1i)               \
     F(glUniform1f)               \
     F(glUniform2f)               \
+    F(glUniform3f)               \
     F(glGenFramebuffers)         \
     F(glDeleteFramebuffers)      \
     F(glBindFramebuffer)         \

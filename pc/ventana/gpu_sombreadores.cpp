@@ -83,6 +83,30 @@ void main() {
 }
 )";
 
+// A host layer over the box, each window pixel the nearest of the layer's as compone_capa
+// takes it: x * ancho_capa / ancho_caja, rounded down (the quarter keeps a division rounded
+// a little low from the integer below). A transparent pixel leaves the picture.
+const char* const capa = R"(
+uniform sampler2D valores;
+uniform vec2 origen, caja, tamano;
+uniform vec3 fondo, letra;
+void main() {
+    vec2 d = floor(vec2(gl_FragCoord.x - origen.x, origen.y - gl_FragCoord.y));
+    vec2 p = floor((d * tamano + 0.25) / caja);
+    float v = texture2D(valores, (p + 0.5) / tamano).r * 255.0;
+    if (v < 0.5) discard;
+    gl_FragColor = vec4(v < 1.5 ? fondo : letra, 1.0);
+}
+)";
+
+const char* fragmentos(sombreador s) {
+    switch (s) {
+        case sombreador::intermedio: return intermedio;
+        case sombreador::capa: return capa;
+        default: return ventana;
+    }
+}
+
 std::string cabecera(sombreador s) {
     std::string c = "#version 120\n";
     if (s != sombreador::crt) return c;
@@ -116,8 +140,7 @@ GLuint enlaza_sombreador(const funciones_gl& gl, sombreador s, std::string& moti
     std::string comun = cabecera(s);
     GLuint v = compila(gl, GL_VERTEX_SHADER, comun + vertices, motivo);
     if (!v) return 0;
-    GLuint f = compila(gl, GL_FRAGMENT_SHADER,
-                       comun + (s == sombreador::intermedio ? intermedio : ventana), motivo);
+    GLuint f = compila(gl, GL_FRAGMENT_SHADER, comun + fragmentos(s), motivo);
     if (!f) {
         gl.glDeleteShader(v);
         return 0;

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -77,7 +79,48 @@ void vigila_x() {
     dlclose(x);
 }
 
+using manejador_error_x = int (*)(Display*, XErrorEvent*);
+manejador_error_x manejador_previo = nullptr;
+int errores_x = 0, codigo_error_x = 0, peticion_error_x = 0;
+
+int anota_error_x(Display*, XErrorEvent* e) {
+    if (errores_x++ == 0) codigo_error_x = e->error_code, peticion_error_x = e->request_code;
+    return 0;
+}
+
+// One of Xlib's functions, where SDL loaded it; null where it did not (not on X11).
+void* de_xlib(const char* nombre) {
+    void* x = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x) return nullptr;
+    void* f = dlsym(x, nombre);
+    dlclose(x);
+    return f;
+}
+
 }  // namespace
+
+void vigila_errores_x() {
+    errores_x = 0;
+    auto pon =
+        reinterpret_cast<manejador_error_x (*)(manejador_error_x)>(de_xlib("XSetErrorHandler"));
+    if (pon) manejador_previo = pon(anota_error_x);
+}
+
+bool hubo_error_x(SDL_Window* ventana, std::string& error) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    auto sincroniza = reinterpret_cast<int (*)(Display*, Bool)>(de_xlib("XSync"));
+    if (ventana && sincroniza && SDL_GetWindowWMInfo(ventana, &info) &&
+        info.subsystem == SDL_SYSWM_X11)
+        sincroniza(info.info.x11.display, False);
+    auto pon =
+        reinterpret_cast<manejador_error_x (*)(manejador_error_x)>(de_xlib("XSetErrorHandler"));
+    if (pon) pon(manejador_previo);
+    if (errores_x == 0) return false;
+    error = traduce("the X server refused a request (error ") + std::to_string(codigo_error_x) +
+            traduce(", request ") + std::to_string(peticion_error_x) + ")";
+    return true;
+}
 
 bool abre_pantalla(const std::string& programa, std::string& error) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -122,6 +165,16 @@ bool abre_pantalla(const std::string& programa, std::string& error) {
     }
     if (usado == "x11") vigila_x();
     return true;
+}
+
+void retiene_bibliotecas() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* i, size_t, void*) {
+            if (i->dlpi_name && *i->dlpi_name)
+                dlopen(i->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 void al_perder_pantalla(void (*fin)()) { fin_ = fin; }

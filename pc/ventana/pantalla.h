@@ -18,6 +18,18 @@ bool abre_pantalla(const std::string& programa, std::string& error);
 // the process ends with status 1.
 void al_perder_pantalla(void (*fin)());
 
+// Between these two, the X server's errors (a broken OpenGL driver's, say) are noted rather
+// than fatal, as Xlib's own handler makes them; the second gives whether one came, and which,
+// after the requests to `ventana` (when there is one) are answered. Elsewhere than X11, no
+// error comes.
+void vigila_errores_x();
+bool hubo_error_x(SDL_Window* ventana, std::string& error);
+
+// The libraries loaded so far stay loaded to the end of the process: an OpenGL driver tried
+// and let go would otherwise be unloaded with what it keeps allocated, which nobody frees at
+// exit, and a leak checker could not tell whose it is.
+void retiene_bibliotecas();
+
 // SDL tells of a lost Wayland display as a request to quit: the same end then.
 void comprueba_pantalla(SDL_Window* ventana);
 

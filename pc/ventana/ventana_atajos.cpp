@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pc/idioma.h"
+#include "pc/ventana/crt.h"
 #include "pc/ventana/escritorio.h"
 #include "pc/ventana/ventana_sdl.h"
 
@@ -38,11 +39,13 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
             break;
         }
         case accion_atajo::foto: {
-            bool vacio = ultimo_.vacio();
-            std::string r = vacio ? traduce("no screenshot: nothing is on screen yet")
-                                  : salidas_.foto(ultimo_.vista());
+            // Nothing to take is a failure of its own; else the screenshot's says.
+            bool fallo = ultimo_.vacio();
+            std::string r = fallo  ? traduce("no screenshot: nothing is on screen yet")
+                            : crt_ ? foto_crt(fallo)
+                                   : salidas_.foto(ultimo_.vista());
             avisa(r, traduce("Screenshot saved: ") + salidas_.ultimo_fichero(),
-                  vacio || salidas_.fallo());
+                  fallo || salidas_.fallo());
             break;
         }
         case accion_atajo::wav: {
@@ -71,6 +74,23 @@ bool ventana_sdl::atajo(SDL_Scancode s, Uint16 mod) {
         }
     }
     return true;
+}
+
+// The picture as the window shows it, at the size it is shown, scaled and through the look on
+// the CPU (the GPU's is the same); the host's layers left out, as from any screenshot.
+std::string ventana_sdl::foto_crt(bool& fallo) {
+    int ancho = 0, alto = 0;
+    tamano_dibujo(ancho, alto);
+    rectangulo r = caja(ancho, alto);
+    if (r.ancho <= 0 || r.alto <= 0)
+        return fallo = true, traduce("no screenshot: the window shows no picture");
+    std::vector<uint32_t> pixeles(size_t(r.ancho) * size_t(r.alto));
+    uint32_t tabla[256];
+    tabla_pixeles(ultimo_.dac, formato_argb, tabla);
+    escalador_.escala(ultimo_.indices.data(), ultimo_.ancho, ultimo_.alto, tabla, pixeles.data(),
+                      r.ancho, r.ancho, r.alto);
+    aplica_crt(pixeles.data(), r.ancho, r.ancho, r.alto);
+    return salidas_.foto_vista(pixeles.data(), r.ancho, r.alto, ultimo_.refresco);
 }
 
 void ventana_sdl::renueva_lista() {
@@ -117,6 +137,7 @@ void ventana_sdl::alterna_pausa() {
 
 void ventana_sdl::alterna_rapido() {
     estado_.rapido = !estado_.rapido;
+    if (gpu_) gpu_->pon_rapido(estado_.rapido);
     vacia_cola();
     avisa(estado_.rapido ? traduce("fast forward") : traduce("normal speed"), "");
 }

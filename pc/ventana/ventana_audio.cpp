@@ -100,7 +100,10 @@ bool ventana_sdl::toma_sonido(const int16_t* muestras, size_t n) {
     remuestreadas_.clear();
     cola_.entrega(muestras, n, en_cola, remuestreadas_);
     if (!remuestreadas_.empty()) audio_->encola(remuestreadas_.data(), remuestreadas_.size());
-    estadisticas_.anota_sonido(en_cola, cola_.vacios());
+    if (gpu_)
+        gpu_->anota_sonido(en_cola, cola_.vacios());
+    else
+        estadisticas_.anota_sonido(en_cola, cola_.vacios());
     sonado_ = true;
     sonadas_ += int64_t(n);
     double nivel = cola_.cola_suavizada();

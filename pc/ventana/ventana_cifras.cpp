@@ -14,7 +14,8 @@ void ventana_sdl::renueva_cifras() {
     auto ahora = std::chrono::steady_clock::now();
     if (ahora - resumido_ < std::chrono::seconds(1)) return;
     resumido_ = ahora;
-    const std::string linea = formatea(estadisticas_.resume());
+    const std::string linea =
+        formatea(gpu_ ? gpu_->resume_segundo() : estadisticas_.resume_segundo());
     if (imprime_cifras_) fprintf(stderr, "%s: %s\n", titulo_.c_str(), linea.c_str());
     // One figure a line in the layer.
     texto_cifras_ = traduce("Figures of the last second (F11 hides them):\n");

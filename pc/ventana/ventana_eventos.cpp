@@ -26,10 +26,9 @@ bool ventana_sdl::recoge_eventos(std::vector<tecla_anfitrion>& teclas) {
 
 bool ventana_sdl::lee_raton(double& x, double& y, uint8_t& botones) {
     if (raton_x_ < 0 || rect_.ancho <= 0) return false;
-    int ventana_ancho, ventana_alto, superficie_ancho, superficie_alto;
+    int ventana_ancho, ventana_alto, superficie_ancho = 0, superficie_alto = 0;
     SDL_GetWindowSize(ventana_, &ventana_ancho, &ventana_alto);
-    SDL_Surface* s = SDL_GetWindowSurface(ventana_);
-    superficie_ancho = s ? s->w : ventana_ancho, superficie_alto = s ? s->h : ventana_alto;
+    tamano_dibujo(superficie_ancho, superficie_alto);
     double px = double(raton_x_) * superficie_ancho / std::max(1, ventana_ancho);
     double py = double(raton_y_) * superficie_alto / std::max(1, ventana_alto);
     x = std::clamp((px - rect_.x) / rect_.ancho, 0.0, 0.9999);
@@ -43,6 +42,7 @@ bool ventana_sdl::lee_raton(double& x, double& y, uint8_t& botones) {
 void ventana_sdl::espera_al_final(const std::string& aviso) {
     estado_ = estados{};
     estado_.final = true;
+    if (gpu_) gpu_->pon_rapido(false);
     pon_titulo();
     aviso_ = dibuja_aviso(ultimo_.ancho, ultimo_.alto, aviso);
     if (!aviso_.vacia()) dibuja();
@@ -84,7 +84,7 @@ bool ventana_sdl::atiende(const SDL_Event& e, std::vector<tecla_anfitrion>& tecl
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redibuja_ = entera_ = true;
-                if (estado_.pausa) dibuja();
+                if (estado_.pausa || gpu_) dibuja();
             }
             break;
         case SDL_MOUSEMOTION: raton_x_ = e.motion.x, raton_y_ = e.motion.y; break;

@@ -2,7 +2,8 @@
 // are in files of their own: making the window (ventana.cpp), the host's events and the end
 // screen (ventana_eventos.cpp), the hotkeys and the title (ventana_atajos.cpp), the sound
 // (ventana_audio.cpp), the figures of each second (ventana_cifras.cpp), and the picture and its
-// pacing (ventana_presenta.cpp).
+// pacing (ventana_presenta.cpp), drawn on the CPU there or on the GPU by its own thread
+// (hilo_gpu.h).
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +26,7 @@
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/escalado.h"
+#include "pc/ventana/hilo_gpu.h"
 #include "pc/ventana/mandos.h"
 #include "pc/ventana/salida_audio.h"
 
@@ -39,7 +41,8 @@ struct estados {
 
 class ventana_sdl final : public anfitrion {
   public:
-    ventana_sdl(SDL_Window* w, const configuracion& conf);
+    // With a presenter, the window is drawn on the GPU; without, on the CPU.
+    ventana_sdl(SDL_Window* w, const configuracion& conf, std::unique_ptr<presentador_gpu> gpu);
 
     ~ventana_sdl() override;
 
@@ -59,7 +62,9 @@ class ventana_sdl final : public anfitrion {
     // picture the window already shows costs nothing: a still screen takes no CPU.
     bool toma_cuadro(const cuadro& c) override;
 
-    int64_t mostrados() const override { return mostrados_; }
+    int64_t mostrados() const override { return gpu_ ? gpu_->mostrados() : mostrados_; }
+
+    std::string figuras_presentacion() override;
 
     bool quiere_sonido() const override { return true; }
 
@@ -110,6 +115,10 @@ class ventana_sdl final : public anfitrion {
 
     void pon_titulo();
 
+    // The CRT look's screenshot: the picture as the window shows it; `fallo` set when there is
+    // none to take.
+    std::string foto_crt(bool& fallo);
+
     // What the host's layer over the picture tells: F11's figures, then F1's hotkeys and the
     // settings' values, as far as each is shown.
     std::string texto_lista() const;
@@ -125,6 +134,13 @@ class ventana_sdl final : public anfitrion {
     void renueva_cifras();
 
     void dibuja();
+
+    // On the GPU: the host's layers handed to its thread, and the window drawn again.
+    void dibuja_gpu();
+
+    // The window's drawable size, and where the picture goes in it.
+    void tamano_dibujo(int& ancho, int& alto);
+    rectangulo caja(int ancho, int alto) const;
 
     // Empties the device's queue (pause, fast forward, mute): the rate control starts again.
     void vacia_cola();
@@ -153,6 +169,8 @@ class ventana_sdl final : public anfitrion {
     bool lista_ = false;    // F1's list of hotkeys over it
     bool cifras_ = false;   // F11's figures over it
     capa capa_lista_;       // the list or the figures, at the size the picture is shown
+    std::unique_ptr<hilo_gpu> gpu_;
+    bool crt_;
     escalador escalador_;
     uint32_t tabla_[256];
     SDL_Surface* sombra_ = nullptr;
@@ -169,7 +187,11 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
-    estadisticas_presentacion estadisticas_;
+    int64_t origen_ritmo_ = 0;  // ritmo_'s origin as last handed to the GPU's pacer
+    // The figures a second and over the run; on the CPU each refresh is shown as it is drawn,
+    // and when the last was is kept for them. On the GPU its thread keeps the vsyncs' figures.
+    cifras_presentacion estadisticas_;
+    int64_t presentado_ = -1, presentado_ns_ = 0;
     bool imprime_cifras_;  // --stats
     std::string texto_cifras_;
     std::chrono::steady_clock::time_point resumido_;  // the figures' last renewal

@@ -7,6 +7,7 @@
 
 #include "auxiliares_pc.h"
 #include "pc/configuracion/ajustes.h"
+#include "pc/configuracion/cita.h"
 #include "pc/configuracion/opciones.h"
 
 namespace {
@@ -133,3 +134,65 @@ TEST(AjustesIdaYVuelta, LosValoresEntreComillas) {
 }
 
 }  // namespace
+
+// A choice of a few words: each is taken on the command line and in the settings file, sets
+// its value and is written back the same; the first is the default, which an empty value
+// gives too; any other is refused, naming the words.
+TEST(AjustesIdaYVuelta, LasEleccionesTomanSusPalabras) {
+    struct caso {
+        const char* opcion;
+        std::vector<std::string> palabras;
+        const char* rechazo;
+        int (*valor)(const pc::configuracion& c);
+    };
+    const caso casos[] = {
+        {"--renderer",
+         {"auto", "gpu", "cpu"},
+         "is not auto, gpu or cpu",
+         [](const pc::configuracion& c) { return int(c.dibujo_ventana); }},
+        {"--pacing",
+         {"exact", "blend"},
+         "is not exact or blend",
+         [](const pc::configuracion& c) { return int(c.ritmo_mezcla); }},
+        {"--look",
+         {"sharp", "crt"},
+         "is not sharp or crt",
+         [](const pc::configuracion& c) { return int(c.aspecto_crt); }},
+    };
+    for (const caso& k : casos) {
+        SCOPED_TRACE(k.opcion);
+        const pc::opcion_host* op = nullptr;
+        for (const pc::opcion_host& o : pc::opciones_host())
+            if (std::string(o.nombre) == k.opcion) op = &o;
+        ASSERT_NE(op, nullptr);
+        ASSERT_NE(op->clave, nullptr);
+        EXPECT_EQ(op->escribe_ajuste(*op, pc::configuracion{}), k.palabras[0]);
+        for (size_t i = 0; i < k.palabras.size(); ++i) {
+            const std::string& p = k.palabras[i];
+            pc::opciones o;
+            std::string error;
+            ASSERT_TRUE(lee({k.opcion, p}, o, error)) << p << ": " << error;
+            EXPECT_EQ(k.valor(o.conf), int(i)) << p;
+            EXPECT_EQ(op->escribe_ajuste(*op, o.conf), p);
+            pc::configuracion c;
+            ASSERT_TRUE(
+                pc::lee_texto_ajustes(std::string(op->clave) + " = " + p + "\n", "f", c, error))
+                << error;
+            EXPECT_EQ(k.valor(c), int(i)) << p;
+        }
+        pc::opciones vacia;
+        std::string por_que;
+        vacia.conf.dibujo_ventana = pc::dibujo::cpu;
+        vacia.conf.ritmo_mezcla = vacia.conf.aspecto_crt = true;
+        ASSERT_TRUE(lee({k.opcion, ""}, vacia, por_que)) << por_que;
+        EXPECT_EQ(k.valor(vacia.conf), 0);
+        for (const char* otro : {"GPU", "exact ", "crt,sharp", " "}) {
+            pc::opciones o;
+            std::string error;
+            EXPECT_FALSE(lee({k.opcion, otro}, o, error)) << otro;
+            EXPECT_NE(error.find(std::string(k.opcion) + ": " + pc::cita(otro) + " " + k.rechazo),
+                      std::string::npos)
+                << error;
+        }
+    }
+}

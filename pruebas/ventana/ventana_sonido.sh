@@ -29,12 +29,13 @@ cerca = lambda a, b: b > 0 and abs(a - b) <= 0.01 * b + 2
 sys.exit(0 if cerca(len(t), len(g)) and cerca(cambios(t), cambios(g)) else 1)
 PY
 
-# No device at all, or ALSA with none to open (whose own complaints stay unprinted).
+# No device at all, or ALSA with none to open (whose own complaints stay unprinted): one line
+# says so, besides the one that says where the window draws.
 for dispositivo in "SDL_AUDIODRIVER=no-such-driver" "SDL_AUDIODRIVER=alsa AUDIODEV=no-such-pcm"; do
     env $dispositivo "$bin/efectos" 1 > /dev/null 2> "$tmp/error"
     estado=$?
     [ "$estado" -eq 0 ] || falla "$dispositivo: status $estado"
-    lineas=$(wc -l < "$tmp/error")
+    lineas=$(grep -vc ': drawing on the ' "$tmp/error")
     [ "$lineas" -le 1 ] || falla "$dispositivo: $lineas lines on standard error: $(cat "$tmp/error")"
     grep -q "no sound" "$tmp/error" || falla "$dispositivo: nothing says there is no sound"
 done
