@@ -60,6 +60,20 @@ espera_fin() {
     return $estado
 }
 
+# pantalla_con_gestor WxH: an X server of the test's own, of that size, with a window manager
+# (fullscreen needs one); DISPLAY points at it from here on, and both go with the test.
+pantalla_con_gestor() {
+    local fd=$tmp/display
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$fd" > /dev/null 2>&1 &
+    xvfb=$!
+    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $gestor $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+    for _ in $(seq 100); do [ -s "$fd" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n 1 "$fd")"
+    evilwm -fn fixed > /dev/null 2>&1 &
+    gestor=$!
+    sleep 0.5
+}
+
 termina_prueba() {
     [ "$fallos" -eq 0 ] && echo "passed"
     exit $(( fallos > 0 ))

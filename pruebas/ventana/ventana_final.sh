@@ -114,15 +114,7 @@ n=$(grep -c "fullscreen needs a window manager, and none runs on this display" "
 [ "$n" -eq 2 ] || falla "without a window manager, $n lines said so, not 2: $(cat "$tmp/salida")"
 
 # Under a window manager, on an X server of this test's own.
-fd=$tmp/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$fd" > /dev/null 2>&1 &
-xvfb=$!
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $gestor $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$fd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$fd")"
-evilwm -fn fixed > /dev/null 2>&1 &
-gestor=$!
-sleep 0.5
+pantalla_con_gestor 1024x768
 abre brol2 --data "$datos" --fullscreen --scale 2
 hasta es_tamano 1024x768 || falla "--fullscreen under a window manager: $(tamano)"
 xdotool windowfocus --sync "$ventana" key alt+Return

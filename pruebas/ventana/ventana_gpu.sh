@@ -178,15 +178,7 @@ tecla Return
 espera_fin || falla "resized on the GPU: exit status $?"
 
 # Fullscreen at 1920 x 1080, under a window manager, on an X server of this test's own.
-fd=$tmp/display
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$fd" > /dev/null 2>&1 &
-xvfb=$!
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill $gestor $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 100); do [ -s "$fd" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$fd")"
-evilwm -fn fixed > /dev/null 2>&1 &
-gestor=$!
-sleep 0.5
+pantalla_con_gestor 1920x1080
 es_completa() { [ "$(convert "$1" -format '%w %h' info:)" = "1920 1080" ] && dibujada "$1"; }
 for r in cpu gpu; do
     abre brol2 --data "$datos" --fullscreen --renderer $r
