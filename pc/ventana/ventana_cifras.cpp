@@ -26,6 +26,7 @@ void ventana_sdl::renueva_cifras() {
     if (!cifras_) return;
     capa_lista_ = capa{};
     redibuja_ = true;
+    if (gpu_) dibuja_gpu();
 }
 
 }  // namespace pc

@@ -57,10 +57,10 @@ void ventana_sdl::dibuja_gpu() {
     int ancho = 0, alto = 0;
     tamano_dibujo(ancho, alto);
     rect_ = caja(ancho, alto);
-    if (lista_ && (capa_lista_.ancho != rect_.ancho || capa_lista_.alto != rect_.alto))
+    if (muestra_capa() && (capa_lista_.ancho != rect_.ancho || capa_lista_.alto != rect_.alto))
         capa_lista_ = dibuja_aviso(rect_.ancho, rect_.alto, texto_lista());
     gpu_->pon_capa(0, aviso_, 0x000060, 0xFFFF55);
-    gpu_->pon_capa(1, lista_ ? capa_lista_ : capa{}, 0x003000, 0xFFFFFF);
+    gpu_->pon_capa(1, muestra_capa() ? capa_lista_ : capa{}, 0x003000, 0xFFFFFF);
     gpu_->redibuja();
 }
 

@@ -3,14 +3,11 @@
 # and F11's figures of the last second. Shown, the window's picture differs only in one box of
 # the layer's two colours; the key again, running or paused, gives back the picture as it was.
 # The layer is the host's: the captures of the run are those of its replay headless, which never
-# saw those keys.
+# saw those keys. The same on the CPU and on the GPU (Mesa's, forced).
 source "$(dirname "$0")/comun.sh"
 py=/usr/bin/python3  # Debian's, with PIL
 datos=$(cd "$bin/../datos" && pwd)
 
-abre brol2 --data "$datos" --record-keys "$tmp/grabadas" --capture "$tmp/capturas"
-sleep 1
-foto "$tmp/sin.png"
 # compara A lista|iguales B: where B differs from A, nowhere (iguales), or a box wholly of the
 # layer's background (0, 48, 0) and letters (white), half the window wide at least (lista).
 compara() {
@@ -30,30 +27,35 @@ otros = sum(p[x, y] not in ((0, 48, 0), (255, 255, 255)) for y in range(y0, y1) 
 sys.exit(0 if otros == 0 else "%d pixels of the box %s are not the layer'"'"'s" % (otros, caja))' "$@"
 }
 teclas_capa=(F1 F11)
-for t in "${teclas_capa[@]}"; do
-    tecla "$t"
-    foto_cuando "$tmp/con.png" compara "$tmp/sin.png" lista || falla "$t: $(compara "$tmp/sin.png" lista "$tmp/con.png" 2>&1)"
-    tecla "$t"
-    foto_cuando "$tmp/otra.png" compara "$tmp/sin.png" iguales || falla "$t again: $(compara "$tmp/sin.png" iguales "$tmp/otra.png" 2>&1)"
+for r in cpu gpu; do
+    abre brol2 --data "$datos" --renderer $r --record-keys "$tmp/grabadas_$r" --capture "$tmp/capturas_$r"
+    sleep 1
+    foto "$tmp/sin.png"
+    for t in "${teclas_capa[@]}"; do
+        tecla "$t"
+        foto_cuando "$tmp/con.png" compara "$tmp/sin.png" lista || falla "$r, $t: $(compara "$tmp/sin.png" lista "$tmp/con.png" 2>&1)"
+        tecla "$t"
+        foto_cuando "$tmp/otra.png" compara "$tmp/sin.png" iguales || falla "$r, $t again: $(compara "$tmp/sin.png" iguales "$tmp/otra.png" 2>&1)"
 
-    # Paused, the same: the window draws it though no refresh comes.
-    xdotool key Pause
-    sleep 0.5
-    tecla "$t"
-    foto_cuando "$tmp/pausa.png" compara "$tmp/sin.png" lista || falla "paused, $t: $(compara "$tmp/sin.png" lista "$tmp/pausa.png" 2>&1)"
-    tecla "$t"
-    foto_cuando "$tmp/pausa2.png" compara "$tmp/sin.png" iguales || falla "paused, $t again: $(compara "$tmp/sin.png" iguales "$tmp/pausa2.png" 2>&1)"
-    xdotool key Pause
-    sleep 0.3
-done
-xdotool windowfocus --sync "$ventana" key ctrl+q
-espera_fin || falla "exit status $?"
+        # Paused, the same: the window draws it though no refresh comes.
+        xdotool key Pause
+        sleep 0.5
+        tecla "$t"
+        foto_cuando "$tmp/pausa.png" compara "$tmp/sin.png" lista || falla "$r, paused, $t: $(compara "$tmp/sin.png" lista "$tmp/pausa.png" 2>&1)"
+        tecla "$t"
+        foto_cuando "$tmp/pausa2.png" compara "$tmp/sin.png" iguales || falla "$r, paused, $t again: $(compara "$tmp/sin.png" iguales "$tmp/pausa2.png" 2>&1)"
+        xdotool key Pause
+        sleep 0.3
+    done
+    xdotool windowfocus --sync "$ventana" key ctrl+q
+    espera_fin || falla "$r: exit status $?"
 
-for t in "${teclas_capa[@]}"; do
-    grep -qi " $t " "$tmp/grabadas" && falla "$t reached the machine"
+    for t in "${teclas_capa[@]}"; do
+        grep -qi " $t " "$tmp/grabadas_$r" && falla "$r: $t reached the machine"
+    done
+    "$bin/brol2" --headless --data "$datos" --keys "$tmp/grabadas_$r" --capture "$tmp/repeticion_$r" \
+        > /dev/null 2>&1 || falla "$r: the replay's status is $?"
+    diff -rq "$tmp/capturas_$r" "$tmp/repeticion_$r" > /dev/null ||
+        falla "$r: the captures differ from a run without F1: $(diff -rq "$tmp/capturas_$r" "$tmp/repeticion_$r" | head -n 3)"
 done
-"$bin/brol2" --headless --data "$datos" --keys "$tmp/grabadas" --capture "$tmp/repeticion" \
-    > /dev/null 2>&1 || falla "the replay's status is $?"
-diff -rq "$tmp/capturas" "$tmp/repeticion" > /dev/null ||
-    falla "the captures differ from a run without F1: $(diff -rq "$tmp/capturas" "$tmp/repeticion" | head -n 3)"
 termina_prueba
