@@ -80,7 +80,10 @@ comprueba_instalado() {
     en_castellano() { TEXTDOMAINDIR=$prefijo/share/locale LC_ALL=C.UTF-8 LANGUAGE=es gettext -d brol -- "$1"; }
     [ -s "$catalogo" ] && [ "$(en_castellano 'EXIT STATUS')" != 'EXIT STATUS' ] ||
         falla "no Spanish catalogue in $catalogo"
-    rechazo=$(cd / && env LC_ALL=C.UTF-8 LANGUAGE=es "$prefijo/$juegos/brol1" --scale=x 2>&1)
+    # Its standard error is no terminal: with a display it would show the refusal in a box too,
+    # which waits for a click.
+    rechazo=$(cd / && env LC_ALL=C.UTF-8 LANGUAGE=es "$prefijo/$juegos/brol1" --no-dialogs \
+        --scale=x 2>&1)
     [[ "$rechazo" == *"$(en_castellano ' is not a number from ')"* ]] ||
         falla "the installed brol1 refuses in Spanish with: $rechazo"
 
