@@ -266,9 +266,9 @@ constexpr opcion_host tabla[] = {
     eleccion<&configuracion::ritmo_mezcla, ritmos>(
         "--pacing", "MODE",
         traduce_luego(
-            "exact or blend: each vsync of the GPU's window shows the newest refresh, those left "
-            "out "
-            "spread evenly (exact, the default), or mixes the two around its moment (blend)"),
+            "exact or blend: each vsync shows the newest refresh, those left out spread evenly "
+            "(exact, the default; on the CPU each refresh as it ends), or mixes the two around "
+            "its moment (blend, on the GPU or the CPU)"),
         "pacing"),
     eleccion<&configuracion::aspecto_crt, aspectos>(
         "--look", "LOOK",

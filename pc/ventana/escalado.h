@@ -35,6 +35,11 @@ enum class via_escalado { plana, sse2, avx2 };
 bool admite_via(via_escalado via);  // whether this build and this processor can use it
 via_escalado elige_via();           // the fastest of those
 
+// Two pictures of the same size mixed into the first, byte by byte: `peso` (0 to 256) of the
+// second's share, rounded to the nearest. Rows are `paso` and `paso_otra` pixels apart.
+void mezcla_pixeles(uint32_t* pixeles, int paso, const uint32_t* otra, int paso_otra, int ancho,
+                    int alto, uint32_t peso);
+
 class escalador {
   public:
     // A via the processor lacks falls back to the plain one.

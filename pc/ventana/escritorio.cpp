@@ -1,4 +1,5 @@
-// The desktop as SDL and X11 tell it: its usable size and whether a window manager runs.
+// The desktop as SDL and X11 tell it: its usable size, whether a window manager runs, and the
+// display mode's rate.
 #include "pc/ventana/escritorio.h"
 
 #include <SDL_syswm.h>
@@ -13,6 +14,12 @@ int escala_que_cabe(int escala, int& ancho, int& alto) {
     ancho = r.w, alto = r.h;
     while (escala > 1 && (320 * escala > r.w || 240 * escala > r.h)) --escala;
     return escala;
+}
+
+int64_t periodo_pantalla_ns(SDL_Window* w) {
+    SDL_DisplayMode modo;
+    int hz = SDL_GetWindowDisplayMode(w, &modo) == 0 ? modo.refresh_rate : 0;
+    return 1'000'000'000 / (hz > 0 ? hz : 60);
 }
 
 // Xlib is SDL's to load; its functions are looked up where SDL loaded it, so that the window

@@ -1,9 +1,10 @@
-// What the desktop allows a window: its size, and whether a window manager runs, without
-// which X11 has no fullscreen.
+// What the desktop allows a window: its size, whether a window manager runs, without which
+// X11 has no fullscreen, and the display's rate.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace pc {
@@ -14,5 +15,9 @@ int escala_que_cabe(int escala, int& ancho, int& alto);
 // Whether something manages the window's display: on X11, a window manager that says so on
 // the root window; any other display server manages its windows itself.
 bool hay_gestor_ventanas(SDL_Window* w);
+
+// The period of the display mode the window is on, in ns: its refresh rate's, or 60 Hz's
+// when it tells none.
+int64_t periodo_pantalla_ns(SDL_Window* w);
 
 }  // namespace pc

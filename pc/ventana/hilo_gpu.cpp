@@ -2,29 +2,10 @@
 // the drawing and the swap, and the wait where the swap does not wait.
 #include "pc/ventana/hilo_gpu.h"
 
-#include <algorithm>
-#include <chrono>
+#include "pc/ventana/escritorio.h"
+#include "pc/ventana/reloj.h"
 
 namespace pc {
-
-namespace {
-
-int64_t ahora_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-constexpr auto por_refresco = [](const auto& a, const auto& b) {
-    return a.imagen.refresco < b.imagen.refresco;
-};
-
-void duerme_hasta(int64_t ns) {
-    std::this_thread::sleep_until(
-        std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
-}
-
-}  // namespace
 
 hilo_gpu::hilo_gpu(SDL_Window* ventana, std::unique_ptr<presentador_gpu> p, modo_ritmo modo,
                    const ajustes_presentacion& ajustes)
@@ -47,15 +28,7 @@ hilo_gpu::~hilo_gpu() {
 
 void hilo_gpu::entrega(const cuadro& c) {
     std::lock_guard l(m_);
-    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), por_refresco);
-    auto viejo = std::min_element(refrescos_.begin(), refrescos_.end(), por_refresco);
-    if (c.cambiado || mas_nuevo->imagen.vacio()) {
-        viejo->imagen.copia(c);
-        viejo->contenido = ++contenidos_;
-    } else if (viejo != mas_nuevo) {
-        *viejo = *mas_nuevo;
-    }
-    viejo->imagen.refresco = c.refresco;
+    refrescos_.entrega(c);
 }
 
 void hilo_gpu::sigue_maquina(int64_t refresco, int64_t fin_ns) {
@@ -99,17 +72,11 @@ void hilo_gpu::anota_sonido(int64_t cola_muestras, int64_t vacios) {
     estadisticas_.anota_sonido(cola_muestras, vacios);
 }
 
-int64_t hilo_gpu::periodo_ns() const {
-    SDL_DisplayMode modo;
-    int hz = SDL_GetWindowDisplayMode(ventana_, &modo) == 0 ? modo.refresh_rate : 0;
-    return 1'000'000'000 / (hz > 0 ? hz : 60);
-}
-
 // Each drawing is for the next vsync, `siguiente`: a period after the swap that waited for
 // the last; or, where the thread waits itself on the display mode's lattice, drawn at it, so
 // that it shows the refreshes finished by then.
 void hilo_gpu::bucle() {
-    const int64_t periodo = periodo_ns();
+    const int64_t periodo = periodo_pantalla_ns(ventana_);
     int64_t siguiente = ahora_ns() + periodo;
     for (;;) {
         if (!vsync_) duerme_hasta(siguiente);
@@ -138,8 +105,7 @@ void hilo_gpu::bucle() {
 }
 
 bool hilo_gpu::prepara(int64_t vsync_ns, int ancho, int alto) {
-    auto mas_nuevo = std::max_element(refrescos_.begin(), refrescos_.end(), por_refresco);
-    int64_t disponible = mas_nuevo->imagen.refresco;
+    int64_t disponible = refrescos_.mas_nuevo().imagen.refresco;
     if (disponible < 0) return false;
     if (ancla_nueva_) ritmo_.sigue_maquina(ancla_refresco_, ancla_ns_);
     anclado_ = anclado_ || ancla_nueva_;
@@ -159,8 +125,8 @@ bool hilo_gpu::prepara(int64_t vsync_ns, int ancho, int alto) {
         presentador_->pon_capa(i, c.c, c.fondo, c.letra);
         c.nueva = false, cambia = true;
     }
-    const refresco_propio& primero = cercano(d.primero);
-    const refresco_propio& segundo = cercano(d.segundo);
+    const refresco_propio& primero = refrescos_.cercano(d.primero);
+    const refresco_propio& segundo = refrescos_.cercano(d.segundo);
     // The same pixels, or two sizes of picture (the mode changed): nothing to mix.
     float mezcla = segundo.contenido != primero.contenido &&
                            segundo.imagen.ancho == primero.imagen.ancho &&
@@ -175,13 +141,6 @@ bool hilo_gpu::prepara(int64_t vsync_ns, int ancho, int alto) {
     redibuja_ = false;
     ancho_ = ancho, alto_ = alto;
     return cambia;
-}
-
-const hilo_gpu::refresco_propio& hilo_gpu::cercano(int64_t k) const {
-    return *std::min_element(refrescos_.begin(), refrescos_.end(), [k](auto& a, auto& b) {
-        if (a.imagen.vacio() != b.imagen.vacio()) return b.imagen.vacio();
-        return std::abs(a.imagen.refresco - k) < std::abs(b.imagen.refresco - k);
-    });
 }
 
 bool hilo_gpu::sube(int cual, const refresco_propio& r) {

@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +16,7 @@
 #include "pc/presentacion/estadisticas.h"
 #include "pc/presentacion/ritmo.h"
 #include "pc/ventana/gpu.h"
+#include "pc/ventana/recientes.h"
 
 namespace pc {
 
@@ -50,10 +50,6 @@ class hilo_gpu {
     void anota_sonido(int64_t cola_muestras, int64_t vacios);
 
   private:
-    struct refresco_propio {
-        cuadro_propio imagen;
-        uint64_t contenido = 0;  // the same number: the same pixels
-    };
     struct capa_pedida {
         capa c;
         uint32_t fondo = 0, letra = 0;
@@ -63,11 +59,8 @@ class hilo_gpu {
     void bucle();
     // One vsync's drawing, under the lock; false when nothing changed since the last.
     bool prepara(int64_t vsync_ns, int ancho, int alto);
-    // The refresh held that is nearest `k`.
-    const refresco_propio& cercano(int64_t k) const;
     // Uploads it as the picture `cual` unless it is there: whether it was.
     bool sube(int cual, const refresco_propio& r);
-    int64_t periodo_ns() const;
 
     SDL_Window* ventana_;
     std::unique_ptr<presentador_gpu> presentador_;
@@ -76,8 +69,7 @@ class hilo_gpu {
     ajustes_presentacion ajustes_;
 
     mutable std::mutex m_;
-    std::array<refresco_propio, 3> refrescos_;  // the newest last handed over, by refresco
-    uint64_t contenidos_ = 0;
+    refrescos_recientes refrescos_;
     bool ancla_nueva_ = false;
     int64_t ancla_refresco_ = 0, ancla_ns_ = 0;
     bool anclado_ = false, rapido_ = false, redibuja_ = true, parar_ = false;

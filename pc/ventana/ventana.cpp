@@ -33,6 +33,8 @@ ventana_sdl::ventana_sdl(SDL_Window* w, const configuracion& conf,
         gpu_ = std::make_unique<hilo_gpu>(
             w, std::move(gpu), conf.ritmo_mezcla ? modo_ritmo::mezcla : modo_ritmo::exacto, a);
     }
+    mezcla_cpu_ = conf.ritmo_mezcla && !gpu_;
+    if (mezcla_cpu_) periodo_vsync_ = periodo_pantalla_ns(w);
     estado_.silencio = conf.silencio;
     if (conf.pantalla_completa) alterna_pantalla_completa();
     pon_titulo();

@@ -28,6 +28,7 @@
 #include "pc/ventana/escalado.h"
 #include "pc/ventana/hilo_gpu.h"
 #include "pc/ventana/mandos.h"
+#include "pc/ventana/recientes.h"
 #include "pc/ventana/salida_audio.h"
 
 namespace pc {
@@ -135,6 +136,16 @@ class ventana_sdl final : public anfitrion {
 
     void dibuja();
 
+    // On the CPU: `imagen` scaled into the window, with `segunda` mixed in by `peso` (of 256)
+    // when there is one, then the look and the host's layers over them.
+    void dibuja_cpu(const cuadro_propio& imagen, const cuadro_propio* segunda, uint32_t peso);
+
+    // Blending on the CPU: sleeps to each of the display's vsyncs before host time
+    // `despierta_ns`, when the machine goes on, and draws what the pacer shows at each; then
+    // to that time.
+    void presenta_vsyncs(int64_t despierta_ns);
+    void muestra_vsync(int64_t vsync_ns);
+
     // On the GPU: the host's layers handed to its thread, and the window drawn again.
     void dibuja_gpu();
 
@@ -187,7 +198,17 @@ class ventana_sdl final : public anfitrion {
     int raton_x_ = -1, raton_y_ = -1;
     uint8_t botones_ = 0, pulsados_ = 0;
     ritmo_real ritmo_;
-    int64_t origen_ritmo_ = 0;  // ritmo_'s origin as last handed to the GPU's pacer
+    int64_t origen_ritmo_ = 0;  // ritmo_'s origin as last handed to the pacer of the vsyncs
+    // --pacing blend on the CPU: the display's vsyncs drawn from the machine's thread, on the
+    // display mode's lattice, of the last refreshes held; what the last one drew.
+    bool mezcla_cpu_ = false;
+    ritmo ritmo_vsyncs_{modo_ritmo::mezcla};
+    refrescos_recientes recientes_;
+    int64_t periodo_vsync_ = 0, siguiente_vsync_ = 0;
+    std::vector<uint32_t> segunda_;  // the later refresh, scaled to the box, to be mixed in
+    uint32_t tabla_segunda_[256];
+    uint64_t mostrado_[2] = {0, 0};
+    uint32_t peso_mostrado_ = 0;
     // The figures a second and over the run; on the CPU each refresh is shown as it is drawn,
     // and when the last was is kept for them. On the GPU its thread keeps the vsyncs' figures.
     cifras_presentacion estadisticas_;
