@@ -79,6 +79,15 @@ for f in pres2.pcx brol1.pcx 1de1.pcx; do
 done
 "$bin/brol1" --headless --keys "$tmp/brol1.grabadas" --frames 1 > /dev/null 2> "$tmp/igual.err"
 grep -q "recorded over" "$tmp/igual.err" && falla "a replay over the same data warns: $(cat "$tmp/igual.err")"
+# The same data under names in another letter case, which DOS finds as it found them.
+cp -r "$datos" "$tmp/mayusculas"
+for f in pres2.pcx brol1.pcx 1de1.pcx; do
+    mv "$tmp/mayusculas/$f" "$tmp/mayusculas/$(echo "$f" | tr a-z A-Z)"
+done
+"$bin/brol1" --headless --data "$tmp/mayusculas" --keys "$tmp/brol1.grabadas" --frames 1 \
+    > /dev/null 2> "$tmp/mayusculas.err"
+grep -q "recorded over" "$tmp/mayusculas.err" &&
+    falla "a replay over the same data in capitals warns: $(cat "$tmp/mayusculas.err")"
 # Other data: one byte of a picture changed, one file gone; the run goes on.
 cp -r "$datos" "$tmp/otros"
 printf '\x5a' | dd of="$tmp/otros/pres2.pcx" bs=1 seek=300 conv=notrunc status=none

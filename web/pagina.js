@@ -194,8 +194,9 @@ function ajusta() {
     if (actual) actual.tamano(t[2], t[3]);
     return t.slice(2);
 }
+// Its first call comes once the page is laid out: a program started at once has its workers
+// loading meanwhile, and asks for the size after them.
 new ResizeObserver(ajusta).observe(caja);
-ajusta();
 
 // A canvas hands its drawing over once: each run gets a new one.
 function lienzo_nuevo() {
@@ -235,7 +236,7 @@ async function arranca(nombre, argumentos = []) {
     if (visto) visto.cierra();
     let p;
     try {
-        p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta(), {...ajustes});
+        p = visto = await lanza(nombre, argumentos, lienzo_nuevo(), ajusta, {...ajustes});
     } catch (e) {
         if (mio === pedido)
             dice(final(nombre, {tipo: 'fallo', carga: true, texto: e.message || e}));

@@ -3,8 +3,8 @@
 // window: nearest neighbour up to a whole multiple, then a light linear filter. With WebGL
 // (`via` 'webgl', where it runs on a GPU: programa.js chooses) the canvas holds the device
 // pixels of its box and each of them takes the picture's pixels under it in proportion; with
-// the 2D canvas ('2d') it holds the picture scaled by a whole factor across and down, the most
-// that fits the box, and the browser's own linear filter scales the rest.
+// the 2D canvas ('2d') the picture is scaled by a whole factor across and down, the most that
+// fits the box, and the 2D canvas's linear filter scales the rest onto the box's pixels.
 // At each frame of the display the window's pacer (ritmo.js) decides what it shows of the
 // machine's refreshes: in `ritmo` 'exacto' the newest ended one, those left out evenly spread;
 // in 'mezcla' the two around the vsync's moment, mixed by phase. `aspecto` 'crt' shows the
@@ -34,6 +34,7 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
     let ancla = null;     // {refresco, fin_ns}: the machine's timeline, as the pacer has it
     let directo = true;   // no timeline (fast forward): the newest picture at each frame
     let en_marcha = false, sin_nada = 0;
+    let vista = null;  // {a, b, peso}: what the canvas shows
     via.pon_aspecto(ajustes.aspecto === 'crt');
 
     // The newest picture of refresh `k` or before: a refresh that changed nothing shows the
@@ -70,7 +71,11 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
         }
         if (a) {
             suelta_hasta(a);
-            if (via.pinta(a, b, peso) && avisos.al_pintar) avisos.al_pintar();
+            if (!vista || vista.a !== a || vista.b !== b || vista.peso !== peso) {
+                vista = {a, b, peso};
+                via.muestra(vista);
+                if (avisos.al_pintar) avisos.al_pintar();
+            }
         }
         // Once the newest picture shows and nothing more comes, the frames rest until it does.
         const ultima = imagenes[imagenes.length - 1];
@@ -129,9 +134,9 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
     };
 }
 
-// How the pictures get onto the canvas: pinta(a, b, peso) draws a and b mixed by b's share
-// `peso`, and says whether it drew (not for what shows already); ajusta(ancho, alto) sets the
-// box's size in device pixels and pon_aspecto(crt) the look, and either draws again at once.
+// How the pictures get onto the canvas: muestra({a, b, peso}) draws a and b mixed by b's share
+// `peso`; ajusta(ancho, alto) sets the box's size in device pixels and pon_aspecto(crt) the
+// look, and either draws what shows again at once.
 function crea_via(lienzo, pedida) {
     const gl = pedida === 'webgl' &&
         lienzo.getContext('webgl', {alpha: false, antialias: false, depth: false});
@@ -237,11 +242,9 @@ function crea_via(lienzo, pedida) {
     });
 
     return {
-        pinta(a, b, peso) {
-            if (vista && vista.a === a && vista.b === b && vista.peso === peso) return false;
-            vista = {a, b, peso};
+        muestra(nueva) {
+            vista = nueva;
             dibuja();
-            return true;
         },
         ajusta(ancho, alto) {
             if (ancho <= 0 || alto <= 0 || (ancho === lienzo.width && alto === lienzo.height))
@@ -258,16 +261,19 @@ function crea_via(lienzo, pedida) {
     };
 }
 
-// The 2D canvas: each picture as it is on a canvas of its own, then drawn on the canvas with
-// nearest neighbour at whole factors, the second over the first by its share. With the CRT
-// look the canvas holds the box's device pixels, and the look is plain: the even lines of the
-// 400 brighter and the odd ones darker, by the window's ratio, with no mask.
+// The 2D canvas: each picture as it is on a canvas of its own, then drawn with nearest
+// neighbour at whole factors on a canvas of that size, the second over the first by its share,
+// and that scaled to the canvas, which holds the box's device pixels, with the linear filter.
+// The browser then shows the canvas as it is: scaling it there would cost the compositor a
+// pass over the box at each frame of the display. With the CRT look the lines are plain: the
+// even lines of the 400 brighter and the odd ones darker, by the window's ratio, with no mask.
 function crea_via_2d(lienzo) {
     const contexto = lienzo.getContext('2d', {alpha: false});
     const nuevo = () => typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) :
                                                                 document.createElement('canvas');
     const fuentes = [nuevo(), nuevo()];
     const de_fuentes = fuentes.map(f => f.getContext('2d', {alpha: false}));
+    const escalada = nuevo(), de_escalada = escalada.getContext('2d', {alpha: false});
     const cargadas = [null, null];
     let caja = [lienzo.width, lienzo.height], vista = null, crt = false, lineas = null;
 
@@ -312,28 +318,37 @@ function crea_via_2d(lienzo) {
         if (!vista) return;
         const {a, b, peso} = vista;
         const fa = fuente_de(a, b), fb = fuente_de(b, a);
-        const nx = Math.max(1, Math.floor(caja[0] / fa.width));
-        const ny = Math.max(1, Math.floor(caja[1] / fa.height));
-        const [ancho, alto] = crt ? caja : [fa.width * nx, fa.height * ny];
-        if (lienzo.width !== ancho || lienzo.height !== alto) {
-            lienzo.width = ancho;
-            lienzo.height = alto;
+        const ancho = fa.width * Math.max(1, Math.floor(caja[0] / fa.width));
+        const alto = fa.height * Math.max(1, Math.floor(caja[1] / fa.height));
+        if (lienzo.width !== caja[0] || lienzo.height !== caja[1]) {
+            lienzo.width = caja[0];
+            lienzo.height = caja[1];
         }
-        contexto.imageSmoothingEnabled = false;
-        contexto.drawImage(fa, 0, 0, ancho, alto);
+        // At a whole factor already, the canvas takes the pictures itself.
+        const directa = ancho === caja[0] && alto === caja[1];
+        const destino = directa ? contexto : de_escalada;
+        if (!directa && (escalada.width !== ancho || escalada.height !== alto)) {
+            escalada.width = ancho;
+            escalada.height = alto;
+        }
+        destino.imageSmoothingEnabled = false;
+        destino.drawImage(fa, 0, 0, ancho, alto);
         if (peso > 0) {
-            contexto.globalAlpha = peso;
-            contexto.drawImage(fb, 0, 0, ancho, alto);
-            contexto.globalAlpha = 1;
+            destino.globalAlpha = peso;
+            destino.drawImage(fb, 0, 0, ancho, alto);
+            destino.globalAlpha = 1;
+        }
+        if (!directa) {
+            contexto.imageSmoothingEnabled = true;
+            contexto.imageSmoothingQuality = 'low';
+            contexto.drawImage(escalada, 0, 0, caja[0], caja[1]);
         }
         if (crt) aplica_crt();
     }
     return {
-        pinta(a, b, peso) {
-            if (vista && vista.a === a && vista.b === b && vista.peso === peso) return false;
-            vista = {a, b, peso};
+        muestra(nueva) {
+            vista = nueva;
             dibuja();
-            return true;
         },
         ajusta(ancho, alto) {
             if (ancho <= 0 || alto <= 0 || (ancho === caja[0] && alto === caja[1])) return;

@@ -59,8 +59,9 @@ function ms_por_cuadro(gl) {
     return mejor;
 }
 
-// `tamano`: the canvas's size in device pixels; `ajustes`: {ritmo, aspecto} (pintor.js).
-export async function lanza(nombre, argumentos, lienzo, tamano, ajustes) {
+// `pide_tamano()`: the canvas's size in device pixels, asked for once the workers load;
+// `ajustes`: {ritmo, aspecto} (pintor.js).
+export async function lanza(nombre, argumentos, lienzo, pide_tamano, ajustes) {
     const canal = new MessageChannel();   // from the program to whoever draws
     const sonoro = new MessageChannel();  // from the program to the speaker (sonido.js)
     const p = {
@@ -146,10 +147,13 @@ export async function lanza(nombre, argumentos, lienzo, tamano, ajustes) {
             sonido: sonoro.port2
         },
         [canal.port1, sonoro.port2]);
-    // The module loads meanwhile: the choice of the way to draw may take a moment.
-    const via = (p.via = elige_via());
-    if (typeof lienzo.transferControlToOffscreen === 'function') {
+    // The module and the drawing worker's load meanwhile: the choice of the way to draw may
+    // take a moment.
+    if (typeof lienzo.transferControlToOffscreen === 'function')
         pintura = new Worker('pintura.js', {type: 'module'});
+    const via = (p.via = elige_via());
+    const tamano = pide_tamano();
+    if (pintura) {
         pintura.onmessage = e => {
             if (e.data.cifras)
                 cifras.shift()(e.data.cifras);

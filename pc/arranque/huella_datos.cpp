@@ -29,7 +29,7 @@ std::string huella_fichero(int descriptor) {
 
 void avisa_datos_distintos(const char* programa, const std::vector<dato_guion>& datos) {
     for (const dato_guion& d : datos) {
-        FILE* f = abre_regular(d.nombre.c_str());
+        FILE* f = abre_como_dos(d.nombre.c_str());
         if (!f) {
             fprintf(stderr,
                     traduce("%s: the key script was recorded over a %s that is not here: the "

@@ -1,11 +1,15 @@
-// Opening a host file for reading only when it is a regular file, at once, without blocking.
+// Opening a host file for reading only when it is a regular file, at once, without blocking;
+// and by its name in any letter case, as DOS does.
 #include "pc/fichero_regular.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "pc/idioma.h"
 
@@ -46,6 +50,25 @@ FILE* abre_regular(const char* ruta, const char** que_es) {
     if (banderas < 0 || fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0) return cierra(fd);
     FILE* f = fdopen(fd, "rb");
     return f ? f : cierra(fd);
+}
+
+FILE* abre_como_dos(const char* ruta) {
+    FILE* f = abre_regular(ruta);
+    if (f || !*ruta) return f;
+    std::string nombre = ruta;
+    size_t barra = nombre.rfind('/');
+    std::string dir = barra == std::string::npos ? "." : nombre.substr(0, barra);
+    std::string base = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return nullptr;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, base.c_str()) == 0) {
+            f = abre_regular((dir + "/" + e->d_name).c_str());
+            if (f) break;
+        }
+    }
+    closedir(d);
+    return f;
 }
 
 }  // namespace pc

@@ -1,8 +1,6 @@
 // DOS files for binary reading, with the run time's buffered stream. DOS names do not depend on
 // letter case, so a name that is missing as written is also looked for in any case. Only
 // regular files are data files: a FIFO, a device or a directory is as missing as no file.
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,23 +14,6 @@
 namespace pc {
 
 namespace {
-
-FILE* abre_sin_mayusculas(const std::string& nombre) {
-    size_t barra = nombre.rfind('/');
-    std::string dir = barra == std::string::npos ? "." : nombre.substr(0, barra);
-    std::string base = barra == std::string::npos ? nombre : nombre.substr(barra + 1);
-    DIR* d = opendir(dir.c_str());
-    if (!d) return nullptr;
-    FILE* f = nullptr;
-    while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, base.c_str()) == 0) {
-            f = abre_regular((dir + "/" + e->d_name).c_str());
-            if (f) break;
-        }
-    }
-    closedir(d);
-    return f;
-}
 
 fichero_abierto* abierto(fichero* f) { return static_cast<fichero_abierto*>(f); }
 
@@ -51,8 +32,7 @@ size_t por_leer(const fichero_abierto* a) {
 fichero* abre_fichero(const char* nombre) {
     entra();
     avanza(coste_llamada_dos);
-    FILE* f = abre_regular(nombre);
-    if (!f && *nombre) f = abre_sin_mayusculas(nombre);
+    FILE* f = abre_como_dos(nombre);
     // The host names the file when the program stops for want of it.
     sistema_dos& d = dos();
     d.fichero_ausente = f ? "" : nombre;

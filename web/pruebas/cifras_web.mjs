@@ -2,7 +2,8 @@
 // Chromium, headless, on this machine: the bytes of a first visit, plain and on the wire, before
 // brol1's first picture and for everything the service worker keeps; the time to brol1's first
 // picture, cold (a new profile) and warm (from the service worker); and in brol1's level the
-// page's main thread's share, the whole browser's share of one core and the renderer's memory.
+// page's main thread's share, the whole browser's share of one core and the renderer's memory,
+// beside those of a bare canvas repainted at each frame, measured the same way.
 // Usage: node cifras_web.mjs http://127.0.0.1:PORT/   (CHROMIUM names the browser, else PATH's)
 import {execFileSync} from 'node:child_process';
 import {readdirSync, readFileSync} from 'node:fs';
@@ -91,6 +92,58 @@ function memoria_renderizador() {
     return mayor;
 }
 
+// The whole browser's share of one core while `durante()` runs, by the kind of process, and
+// the renderers' largest memory, sampled every 1.5 s: {cpu, partes: [[kind, share]], memoria}.
+async function mide_navegador(durante) {
+    const cpu0 = segundos_cpu(), reloj0 = performance.now();
+    let memoria = memoria_renderizador(), sigue = true;
+    const muestreo = (async () => {
+        while (sigue) {
+            await espera(1500);
+            const ahora = memoria_renderizador();
+            if (ahora[0] > memoria[0]) memoria = ahora;
+        }
+    })();
+    await durante();
+    sigue = false;
+    await muestreo;
+    const cpu1 = segundos_cpu(), segundos = (performance.now() - reloj0) / 1000;
+    const partes = Object.keys(cpu1).map(t => [t, (cpu1[t] - (cpu0[t] || 0)) / segundos]);
+    return {cpu: partes.reduce((a, p) => a + p[1], 0), partes, memoria};
+}
+
+// The bare page: its canvas as large as the level's box, `caja` in CSS pixels, holding the box's
+// device pixels.
+const pagina_suelo = caja => `<!doctype html>
+<body style="margin: 0; background: #000">
+<canvas style="width: ${caja.width}px; height: ${caja.height}px; display: block"></canvas>
+<script>
+const lienzo = document.querySelector('canvas').transferControlToOffscreen();
+const escala = devicePixelRatio;
+const ancho = Math.round(${caja.width} * escala), alto = Math.round(${caja.height} * escala);
+new Worker('suelo.js').postMessage({lienzo, ancho, alto}, [lienzo]);
+</script>`;
+const trabajador_suelo = `onmessage = ({data: {lienzo, ancho, alto}}) => {
+    lienzo.width = ancho;
+    lienzo.height = alto;
+    const contexto = lienzo.getContext('2d', {alpha: false});
+    const fuente = new OffscreenCanvas(320, 200);
+    const de_fuente = fuente.getContext('2d', {alpha: false});
+    const pixeles = new Uint8ClampedArray(320 * 200 * 4);
+    let k = 0;
+    function cuadro() {
+        pixeles.copyWithin(0, 320 * 4);
+        for (let i = 199 * 320 * 4; i < pixeles.length; i += 4)
+            pixeles.set([(i + k) & 255, k & 255, (i >> 4) & 255, 255], i);
+        ++k;
+        de_fuente.putImageData(new ImageData(pixeles, 320, 200), 0, 0);
+        contexto.imageSmoothingEnabled = false;
+        contexto.drawImage(fuente, 0, 0, ancho, alto);
+        requestAnimationFrame(cuadro);
+    }
+    requestAnimationFrame(cuadro);
+};`;
+
 const navegador = await playwright.chromium.launch({
     executablePath: chromium,
     args: [
@@ -154,14 +207,22 @@ try {
         'brol1\'s first picture after navigation, cold (a new profile)', `${frio.toFixed(0)} ms`,
         'at most 150 ms, as warm', frio <= 150);
 
-    // The level, which the first Enter reaches, steered both ways all along.
-    await pagina.keyboard.press('Enter', {delay: 100});
-    for (const fin = Date.now() + 45000; !es_nivel(await muestras(pagina));) {
+    await contexto.close();
+
+    // The level, in a visit of its own (a new profile, so a renderer of its own: the five
+    // visits above would stay in its memory), reached by the first Enter.
+    const nivel = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    const jugada = await nivel.newPage();
+    await jugada.goto(base + '?programa=brol1');
+    await jugada.waitForFunction(() => window.brol.primera_imagen !== null, null, {timeout: 20000});
+    await jugada.keyboard.press('Enter', {delay: 100});
+    for (const fin = Date.now() + 45000; !es_nivel(await muestras(jugada));) {
         if (Date.now() > fin) throw new Error('no level after 45 seconds');
         await espera(250);
     }
     await espera(1500);
-    const cdp = await contexto.newCDPSession(pagina);
+    const caja = await jugada.locator('#lienzo').boundingBox();
+    const cdp = await nivel.newCDPSession(jugada);
     await cdp.send('Performance.enable');
     const tareas = async () => {
         const m = (await cdp.send('Performance.getMetrics')).metrics;
@@ -170,37 +231,55 @@ try {
         ];
     };
     const [tarea0, momento0] = await tareas();
-    const cpu0 = segundos_cpu(), reloj0 = performance.now();
-    let memoria = [0, 0];
-    for (const tecla of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
-        await pagina.keyboard.down(tecla);
-        await espera(1500);
-        const ahora = memoria_renderizador();
-        if (ahora[0] > memoria[0]) memoria = ahora;
-        await pagina.keyboard.up(tecla);
-    }
-    const cpu1 = segundos_cpu(), segundos = (performance.now() - reloj0) / 1000;
-    const partes = Object.keys(cpu1).map(t => [t, (cpu1[t] - (cpu0[t] || 0)) / segundos]);
-    const cpu = partes.reduce((a, p) => a + p[1], 0);
+    const juego = await mide_navegador(async () => {
+        for (const tecla of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
+            await jugada.keyboard.down(tecla);
+            await espera(1500);
+            await jugada.keyboard.up(tecla);
+        }
+    });
     const [tarea1, momento1] = await tareas();
     const principal = (tarea1 - tarea0) / (momento1 - momento0);
-    const via = await pagina.evaluate(() => window.brol.via);
+    const via = await jugada.evaluate(() => window.brol.via);
+    await nivel.close();
+
+    // What no page that shows a moving picture can go below: a bare page whose canvas, the
+    // box's size, a worker fills from a 320 x 200 picture changed at each frame of the
+    // display, in one pass with nearest neighbour (no machine, no sound, no sharp scaling),
+    // measured as the level is.
+    const suelo = await navegador.newContext({viewport: {width: 1280, height: 900}});
+    await suelo.route(base + 'suelo/**', ruta => {
+        const es_trabajador = ruta.request().url().endsWith('.js');
+        ruta.fulfill({
+            contentType: es_trabajador ? 'text/javascript' : 'text/html',
+            body: es_trabajador ? trabajador_suelo : pagina_suelo(caja),
+        });
+    });
+    const desnuda = await suelo.newPage();
+    await desnuda.goto(base + 'suelo/index.html');
+    await espera(3000);
+    const piso = await mide_navegador(() => espera(6000));
+    await suelo.close();
+
+    const caja_texto = `${Math.round(caja.width)} x ${Math.round(caja.height)}`;
+    const reparto = partes => partes.map(([t, x]) => `${t} ${(100 * x).toFixed(0)} %`).join(', ');
     linea(
-        `brol1's level at 1200 x 900, the page's main thread busy (drawing with ${via})`,
+        `brol1's level at ${caja_texto}, the page's main thread busy (drawing with ${via})`,
         `${(100 * principal).toFixed(1)} % of the time`, 'at most 3 %', principal <= 0.03);
     linea(
-        `brol1's level at 1200 x 900, the whole browser (drawing with ${via})`,
-        `${(100 * cpu).toFixed(0)} % of one core (${
-            partes.map(([t, x]) => `${t} ${(100 * x).toFixed(0)} %`).join(', ')})`,
-        'at most 30 %', cpu <= 0.3);
+        `brol1's level at ${caja_texto}, the whole browser (drawing with ${via})`,
+        `${(100 * juego.cpu).toFixed(0)} % of one core (${reparto(juego.partes)}); a bare canvas ` +
+            `repainted at each frame ${(100 * piso.cpu).toFixed(0)} % (${reparto(piso.partes)}): ${
+                (juego.cpu / piso.cpu).toFixed(2)} times it`,
+        'at most 30 %', juego.cpu <= 0.3);
     linea(
-        `brol1's level at 1200 x 900, the renderer's memory`,
-        `${(memoria[0] / 1e6).toFixed(0)} MB resident, ${
-            (memoria[1] / 1e6)
-                .toFixed(
-                    0)} MB of it its own, the rest the browser's code and files, which its processes share`,
-        'at most 200 MB resident', memoria[0] <= 200e6);
-    await contexto.close();
+        `brol1's level at ${caja_texto}, the renderer's memory`,
+        `${(juego.memoria[0] / 1e6).toFixed(0)} MB resident, ${
+            (juego.memoria[1] / 1e6).toFixed(0)} MB of it its own, the rest the browser's code ` +
+            `and files, which its processes share; the bare canvas's ${
+                (piso.memoria[0] / 1e6).toFixed(0)} MB, ${
+                (piso.memoria[1] / 1e6).toFixed(0)} MB its own`,
+        'at most 200 MB resident', juego.memoria[0] <= 200e6);
 } finally {
     await navegador.close();
 }

@@ -11,4 +11,8 @@ namespace pc {
 // `que_es` (when given) says what it is: "a directory", "a FIFO", "a character device"...
 FILE* abre_regular(const char* ruta, const char** que_es = nullptr);
 
+// As DOS finds a file, whose names do not depend on letter case: the file as written, else one
+// in the same folder whose name differs from it only in case.
+FILE* abre_como_dos(const char* ruta);
+
 }  // namespace pc
