@@ -54,7 +54,7 @@ function avisa(texto) {
 // to be drawn (a promise), the sound's state and the speaker's figures (a promise); and a key
 // script for it, [{refresco, codigo, pulsada}] (codigo as KeyboardEvent.code), each key
 // reaching the machine at its refresh, after which cuenta() gives the refresh of each
-// picture sent.
+// picture sent; and the presentation's figures since they were last asked for (a promise).
 window.brol = {
     get programa() {
         return actual ? actual.nombre : null;
@@ -76,6 +76,9 @@ window.brol = {
     },
     cifras_sonido() {
         return sonido.cifras();
+    },
+    cifras() {
+        return actual ? actual.cifras() : Promise.resolve(null);
     },
     get ajustes() {  // how the pictures are shown: {ritmo, aspecto}
         return {...ajustes};

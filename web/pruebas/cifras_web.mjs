@@ -121,7 +121,9 @@ const pagina_suelo = caja => `<!doctype html>
 const lienzo = document.querySelector('canvas').transferControlToOffscreen();
 const escala = devicePixelRatio;
 const ancho = Math.round(${caja.width} * escala), alto = Math.round(${caja.height} * escala);
-new Worker('suelo.js').postMessage({lienzo, ancho, alto}, [lienzo]);
+const trabajador = new Worker('suelo.js');
+trabajador.onmessage = e => (window.cuadros = e.data);
+trabajador.postMessage({lienzo, ancho, alto}, [lienzo]);
 </script>`;
 const trabajador_suelo = `onmessage = ({data: {lienzo, ancho, alto}}) => {
     lienzo.width = ancho;
@@ -135,7 +137,7 @@ const trabajador_suelo = `onmessage = ({data: {lienzo, ancho, alto}}) => {
         pixeles.copyWithin(0, 320 * 4);
         for (let i = 199 * 320 * 4; i < pixeles.length; i += 4)
             pixeles.set([(i + k) & 255, k & 255, (i >> 4) & 255, 255], i);
-        ++k;
+        if (++k % 10 === 0) postMessage(k);
         de_fuente.putImageData(new ImageData(pixeles, 320, 200), 0, 0);
         contexto.imageSmoothingEnabled = false;
         contexto.drawImage(fuente, 0, 0, ancho, alto);
@@ -144,13 +146,15 @@ const trabajador_suelo = `onmessage = ({data: {lienzo, ancho, alto}}) => {
     requestAnimationFrame(cuadro);
 };`;
 
-const navegador = await playwright.chromium.launch({
+// A browser of its own for each part, so that the processes measured are only that part's.
+const lanza_navegador = () => playwright.chromium.launch({
     executablePath: chromium,
     args: [
         '--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
         '--disable-component-update', '--disable-sync'
     ],
 });
+let navegador = await lanza_navegador();
 try {
     // Everything the service worker keeps, as Chromium asks for it.
     const contexto = await navegador.newContext({viewport: {width: 1280, height: 900}});
@@ -207,20 +211,31 @@ try {
         'brol1\'s first picture after navigation, cold (a new profile)', `${frio.toFixed(0)} ms`,
         'at most 150 ms, as warm', frio <= 150);
 
-    await contexto.close();
+    // How many of the machine's refreshes after the first Enter the level begins, seen in the
+    // pictures: the visit measured below waits as many without looking, as the screenshots
+    // would stay in its renderer's memory.
+    const refresco = async p => (await p.evaluate(() => window.brol.cuenta())).refresco;
+    const entra_al_nivel = async p => {
+        await p.keyboard.press('Enter', {delay: 100});
+        return await refresco(p);
+    };
+    const pulsado = await entra_al_nivel(pagina);
+    for (const fin = Date.now() + 45000; !es_nivel(await muestras(pagina));) {
+        if (Date.now() > fin) throw new Error('no level after 45 seconds');
+        await espera(250);
+    }
+    const hasta_nivel = await refresco(pagina) - pulsado;
+    await navegador.close();
 
-    // The level, in a visit of its own (a new profile, so a renderer of its own: the five
-    // visits above would stay in its memory), reached by the first Enter.
+    // The level, in a visit of its own (the five visits above would stay in their renderer's
+    // memory), 1.5 s in.
+    navegador = await lanza_navegador();
     const nivel = await navegador.newContext({viewport: {width: 1280, height: 900}});
     const jugada = await nivel.newPage();
     await jugada.goto(base + '?programa=brol1');
     await jugada.waitForFunction(() => window.brol.primera_imagen !== null, null, {timeout: 20000});
-    await jugada.keyboard.press('Enter', {delay: 100});
-    for (const fin = Date.now() + 45000; !es_nivel(await muestras(jugada));) {
-        if (Date.now() > fin) throw new Error('no level after 45 seconds');
-        await espera(250);
-    }
-    await espera(1500);
+    const en_nivel = await entra_al_nivel(jugada) + hasta_nivel + 105;
+    while (await refresco(jugada) < en_nivel) await espera(250);
     const caja = await jugada.locator('#lienzo').boundingBox();
     const cdp = await nivel.newCDPSession(jugada);
     await cdp.send('Performance.enable');
@@ -231,6 +246,7 @@ try {
         ];
     };
     const [tarea0, momento0] = await tareas();
+    await jugada.evaluate(() => window.brol.cifras());
     const juego = await mide_navegador(async () => {
         for (const tecla of ['ArrowLeft', 'ArrowRight', 'ArrowLeft', 'ArrowRight']) {
             await jugada.keyboard.down(tecla);
@@ -239,14 +255,17 @@ try {
         }
     });
     const [tarea1, momento1] = await tareas();
+    const presentadas = await jugada.evaluate(() => window.brol.cifras());
     const principal = (tarea1 - tarea0) / (momento1 - momento0);
     const via = await jugada.evaluate(() => window.brol.via);
-    await nivel.close();
+    if (!es_nivel(await muestras(jugada))) throw new Error('the level measured was not the level');
+    await navegador.close();
 
     // What no page that shows a moving picture can go below: a bare page whose canvas, the
     // box's size, a worker fills from a 320 x 200 picture changed at each frame of the
     // display, in one pass with nearest neighbour (no machine, no sound, no sharp scaling),
     // measured as the level is.
+    navegador = await lanza_navegador();
     const suelo = await navegador.newContext({viewport: {width: 1280, height: 900}});
     await suelo.route(base + 'suelo/**', ruta => {
         const es_trabajador = ruta.request().url().endsWith('.js');
@@ -258,8 +277,10 @@ try {
     const desnuda = await suelo.newPage();
     await desnuda.goto(base + 'suelo/index.html');
     await espera(3000);
+    const cuadros0 = await desnuda.evaluate(() => window.cuadros), reloj0 = performance.now();
     const piso = await mide_navegador(() => espera(6000));
-    await suelo.close();
+    const cuadros_suelo = (await desnuda.evaluate(() => window.cuadros) - cuadros0) /
+        ((performance.now() - reloj0) / 1000);
 
     const caja_texto = `${Math.round(caja.width)} x ${Math.round(caja.height)}`;
     const reparto = partes => partes.map(([t, x]) => `${t} ${(100 * x).toFixed(0)} %`).join(', ');
@@ -268,10 +289,14 @@ try {
         `${(100 * principal).toFixed(1)} % of the time`, 'at most 3 %', principal <= 0.03);
     linea(
         `brol1's level at ${caja_texto}, the whole browser (drawing with ${via})`,
-        `${(100 * juego.cpu).toFixed(0)} % of one core (${reparto(juego.partes)}); a bare canvas ` +
-            `repainted at each frame ${(100 * piso.cpu).toFixed(0)} % (${reparto(piso.partes)}): ${
-                (juego.cpu / piso.cpu).toFixed(2)} times it`,
-        'at most 30 %', juego.cpu <= 0.3);
+        `${(100 * juego.cpu).toFixed(0)} % of one core (${reparto(juego.partes)}), the display ` +
+            `at ${presentadas.hz_pantalla.toFixed(1)} Hz showing ${
+                presentadas.mostrados.toFixed(1)} refreshes a second; a bare canvas repainted ` +
+            `at each frame ${(100 * piso.cpu).toFixed(0)} % (${reparto(piso.partes)}), ${
+                cuadros_suelo.toFixed(
+                    1)} frames a second: ${(juego.cpu / piso.cpu).toFixed(2)} times it`,
+        'at most 30 %, the display at its full rate',
+        juego.cpu <= 0.3 && presentadas.hz_pantalla >= 59);
     linea(
         `brol1's level at ${caja_texto}, the renderer's memory`,
         `${(juego.memoria[0] / 1e6).toFixed(0)} MB resident, ${
