@@ -9,8 +9,9 @@ or to a fixpoint:
   - it calls a function that can wait;
   - it has a call_indirect of type T and a function of type T in the table can wait (wasm
     traps on any other, so such a call reaches only those);
-  - it calls an import invoke_SIG, Emscripten's wrapper for a call that may throw, which
-    calls a table function of the signature SIG names (the letters after its return's).
+  - it calls an import invoke_SIG, Emscripten's wrapper for a call that may throw, with a
+    table index that is a constant and names a function that can wait, or one that is not
+    and a table function of the signature SIG names (the letters after its return's) can.
 The invoke_ imports are the only ones that call back into wasm; asyncify treats them as
 imports that may unwind (ASYNCIFY_IMPORTS has invoke_* while indirect calls are not ignored).
 
@@ -47,12 +48,15 @@ class Modulo:
         self.tipos = {}  # type name -> signature
         self.firmas = {}  # function -> signature
         self.importadas = set()
-        self.llamadas = {}  # function -> functions it calls
+        self.llamadas = {}  # function -> functions it calls, the invoke_ wrappers aside
         self.indirectas = {}  # function -> signatures of its call_indirects
+        # function -> its calls of invoke_ wrappers: (signature called, table index or None)
+        self.invocaciones = {}
         self.globales = {}  # function -> globals it reads or writes
-        self.tabla = []
+        self.tabla = {}  # table index -> function
         actual = None
-        for linea in texto.splitlines():
+        lineas = texto.splitlines()
+        for n, linea in enumerate(lineas):
             if linea.startswith(' ('):
                 actual = None
                 m = re.match(r' \(type ' + NOMBRE + r' \(func(.*)\)\)$', linea)
@@ -70,17 +74,26 @@ class Modulo:
                     self.firmas[actual] = lee_firma(m.group(2))
                     self.llamadas[actual] = set()
                     self.indirectas[actual] = set()
+                    self.invocaciones[actual] = set()
                     self.globales[actual] = set()
                     continue
-                if linea.startswith(' (elem '):
-                    cola = re.sub(r'^ \(elem (\(table \$[^)]*\) )?\(i32\.const \d+\) (func )?', '',
-                                  linea)
-                    self.tabla += re.findall(NOMBRE, cola)
+                m = re.match(r' \(elem (?:\(table \$[^)]*\) )?\(i32\.const (\d+)\) (?:func )?(.*)',
+                             linea)
+                if m:
+                    for i, f in enumerate(re.findall(NOMBRE, m.group(2)), int(m.group(1))):
+                        self.tabla[i] = f
                 continue
             if actual is None:
                 continue
             for m in re.finditer(r'\((?:return_)?call ' + NOMBRE, linea):
-                self.llamadas[actual].add(m.group(1))
+                firma = firma_invoke(m.group(1))
+                if firma is None:
+                    self.llamadas[actual].add(m.group(1))
+                    continue
+                # The wrapper's first operand, the table index, starts the next line; a
+                # constant one names the only function it can call.
+                indice = re.match(r'\s*\(i32\.const (\d+)\)$', lineas[n + 1])
+                self.invocaciones[actual].add((firma, int(indice.group(1)) if indice else None))
             for m in re.finditer(r'\((?:return_)?call_indirect (?:\$\S+ )?\(type ' + NOMBRE,
                                  linea):
                 self.indirectas[actual].add(self.tipos[m.group(1)])
@@ -116,22 +129,35 @@ def calcula_esperas(modulo):
     if DORMIDOR not in modulo.importadas:
         falla(f'the module imports no {DORMIDOR}: there is nothing to find')
     pueden = {DORMIDOR}
-    # The table's functions by signature, and the imports that call one of them.
+    # The table's functions by signature; an invoke_ wrapper in the table calls one of them.
     por_firma = {}
-    for f in modulo.tabla:
+    for f in modulo.tabla.values():
         por_firma.setdefault(modulo.firmas[f], set()).add(f)
+    for f, invocaciones in modulo.invocaciones.items():
+        for firma, indice in invocaciones:
+            if indice is not None and modulo.firmas.get(modulo.tabla.get(indice)) != firma:
+                falla(f'{desescapa(f)} calls an invoke_ wrapper with the table index {indice}, '
+                      'whose function is not of its signature')
     invokes = {i: firma_invoke(i) for i in modulo.importadas if firma_invoke(i)}
     cambia = True
     while cambia:
         cambia = False
         firmas_que_esperan = {s for s, fs in por_firma.items() if fs & pueden}
+
+        def espera(invocacion):
+            firma, indice = invocacion
+            if indice is None:
+                return firma in firmas_que_esperan
+            return modulo.tabla.get(indice) in pueden
+
         for i, s in invokes.items():
             if i not in pueden and s in firmas_que_esperan:
                 pueden.add(i)
                 cambia = True
         for f in modulo.llamadas:
             if f not in pueden and (modulo.llamadas[f] & pueden
-                                    or modulo.indirectas[f] & firmas_que_esperan):
+                                    or modulo.indirectas[f] & firmas_que_esperan
+                                    or any(map(espera, modulo.invocaciones[f]))):
                 pueden.add(f)
                 cambia = True
     return pueden

@@ -25,6 +25,12 @@
   (call $invoke_vi (local.get $0) (i32.const 0)))
  (func $no_espera_por_invoke_de_otro_tipo (param $0 i32) (result i32)
   (call $invoke_ii (local.get $0) (i32.const 0)))
+ ;; A constant index names the one function invoke_vi calls: the table's first, which waits,
+ ;; or its second, which does not.
+ (func $espera_por_invoke_constante (param $0 i32)
+  (call $invoke_vi (i32.const 1) (local.get $0)))
+ (func $no_espera_por_invoke_constante (param $0 i32)
+  (call $invoke_vi (i32.const 2) (local.get $0)))
  ;; Two steps from the import, through the invoke_.
  (func $espera_por_otra (param $0 i32)
   (call $espera_por_invoke (local.get $0)))

@@ -71,5 +71,18 @@ FIN
 lista "$dir/n.wasm" "$dir/nada" 2>&1 | grep -q "no function of .* calls emscripten_sleep" ||
     falla "a list for a module where nothing waits"
 
+# An invoke_ wrapper's constant index whose function is not of its signature: the table read
+# wrong, or a call that traps.
+cat > "$dir/t.wat" << 'FIN'
+(module (import "env" "emscripten_sleep" (func $emscripten_sleep (param i32)))
+ (import "env" "invoke_vi" (func $invoke_vi (param i32 i32)))
+ (table 2 2 funcref) (elem (i32.const 1) $g)
+ (func $g (result i32) (call $emscripten_sleep (i32.const 0)) (i32.const 0))
+ (func $f (call $invoke_vi (i32.const 1) (i32.const 0))))
+FIN
+/usr/bin/wasm-as -g "$dir/t.wat" -o "$dir/t.wasm" || exit 1
+lista "$dir/t.wasm" "$dir/tabla" 2>&1 | grep -q "table index 1, whose function is not of its" ||
+    falla "a list for a module whose table the wrapper's index does not fit"
+
 [ "$fallos" -eq 0 ] && echo "asincronia: ok"
 exit $((fallos > 0))
