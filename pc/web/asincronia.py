@@ -12,8 +12,11 @@ or to a fixpoint:
   - it calls an import invoke_SIG, Emscripten's wrapper for a call that may throw, with a
     table index that is a constant and names a function that can wait, or one that is not
     and a table function of the signature SIG names (the letters after its return's) can.
-The invoke_ imports are the only ones that call back into wasm; asyncify treats them as
-imports that may unwind (ASYNCIFY_IMPORTS has invoke_* while indirect calls are not ignored).
+Asyncify takes the invoke_ wrappers for imports that may unwind (emcc puts invoke_* in
+ASYNCIFY_IMPORTS while indirect calls are not ignored) and every other import but the sleeping
+one for one that does not: of the runtime's imports that call back into wasm, the exception
+handling's (__cxa_find_matching_catch_ into __cxa_can_catch) reach only type_info's own
+functions, which never wait.
 
   asincronia.py lista MODULE.wasm LIST [--sin NAME]
       MODULE linked without asyncify: writes LIST, the functions that can wait, for
@@ -235,11 +238,7 @@ def lee_modulo(camino):
     return Modulo(salida.stdout)
 
 
-def falla(mensaje, borra=None):
-    if borra:
-        for camino in borra:
-            if os.path.exists(camino):
-                os.remove(camino)
+def falla(mensaje):
     sys.exit(f'asincronia.py: {mensaje}')
 
 
@@ -271,13 +270,23 @@ def escribe_lista(modulo_camino, lista_camino, sin):
         salida.write(''.join(p + '\n' for p in lista))
 
 
-def comprueba(modulo_camino, lista_camino, borra):
-    borra = [modulo_camino] + borra
+def comprueba(modulo_camino, lista_camino, otros):
+    try:
+        revisa(modulo_camino, lista_camino)
+    except SystemExit:
+        for camino in [modulo_camino] + otros:
+            if os.path.exists(camino):
+                os.remove(camino)
+        raise
+    quita_nombres(modulo_camino)
+
+
+def revisa(modulo_camino, lista_camino):
     modulo = lee_modulo(modulo_camino)
     with open(lista_camino) as lista:
         patrones = lista.read().splitlines()
     if 'asyncify_stop_unwind' not in modulo.globales:
-        falla(f'{modulo_camino} was not made by asyncify, or has no names', borra)
+        falla(f'{modulo_camino} was not made by asyncify, or has no names')
     todos = nombra(modulo)
     # The state's globals: those asyncify_stop_unwind touches; only asyncify's code does.
     estado = modulo.globales['asyncify_stop_unwind']
@@ -295,8 +304,7 @@ def comprueba(modulo_camino, lista_camino, borra):
     errores += [f'{f} is instrumented but not listed' for f in sorted(instrumentadas - listadas)]
     errores += [f'{f} is listed but not instrumented' for f in sorted(listadas - instrumentadas)]
     if errores:
-        falla('asyncify and the paths that wait disagree:\n  ' + '\n  '.join(errores), borra)
-    quita_nombres(modulo_camino)
+        falla('asyncify and the paths that wait disagree:\n  ' + '\n  '.join(errores))
 
 
 def lee_leb(datos, i):
