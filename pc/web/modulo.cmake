@@ -90,7 +90,6 @@ set_property(TARGET brol APPEND PROPERTY LINK_DEPENDS ${LISTA_ASINCRONIA})
 add_custom_command(
   TARGET brol POST_BUILD
   COMMAND ${PYTHON_DEBIAN} ${ASINCRONIA} comprueba $<TARGET_FILE_DIR:brol>/brol.wasm
-          ${LISTA_ASINCRONIA} $<TARGET_FILE:brol>
-  COMMENT "Checking asyncify's work on the page's module")
+          ${LISTA_ASINCRONIA} $<TARGET_FILE:brol>)
 datos_web(brol pres1.pcx pres2.pcx 1de1.pcx 2de1.pcx 3de1.pcx 4de1.pcx brol1.pcx frente.rub
           izqu.rub der.rub frented.rub izqud.rub derd.rub brol2.pcx brol2.rub)
