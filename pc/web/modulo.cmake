@@ -84,6 +84,8 @@ add_custom_command(
   COMMENT "Finding the functions of the page's module that can wait")
 add_custom_target(lista_asincronia DEPENDS ${LISTA_ASINCRONIA})
 add_dependencies(brol lista_asincronia)
+# Names kept for the check. Indirect calls are not ignored (no ASYNCIFY_IGNORE_INDIRECT): in a
+# listed function any of them may unwind, as one through a pointer to a function that waits does.
 target_link_options(brol PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                     -sASYNCIFY_ONLY=@${LISTA_ASINCRONIA} --profiling-funcs)
 set_property(TARGET brol APPEND PROPERTY LINK_DEPENDS ${LISTA_ASINCRONIA})
