@@ -56,8 +56,42 @@ programa_web(brol1 graficos_brol1 brol1_teclado brol1_programa brol1)
 programa_web(brol2 graficos_brol2 brol2_programa brol2)
 programa_web(efectos graficos_brol2 efectos)
 
-add_executable(brol ${PROJECT_SOURCE_DIR}/pc/arranque/arranque_web.cpp)
-pc_en_sala(brol arranque)
-target_link_libraries(brol PRIVATE programa_brol1 programa_brol2 programa_efectos pc_web)
+# The module is linked twice from the same objects. The programs wait in loops of their own;
+# Asyncify lets sincroniza give the worker its turn, and only the functions that can be on
+# the stack then need its instrumentation: asincronia.py finds them in a first link without
+# it (brol_grafo, names kept), the second gives asyncify that list, and asincronia.py checks
+# what asyncify made against the paths that wait in the module itself, then drops its names.
+add_library(brol_arranque OBJECT ${PROJECT_SOURCE_DIR}/pc/arranque/arranque_web.cpp)
+pc_en_sala(brol_arranque arranque)
+set(PARTES_BROL programa_brol1 programa_brol2 programa_efectos pc_web)
+target_link_libraries(brol_arranque PRIVATE ${PARTES_BROL})
+find_program(PYTHON_DEBIAN python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(ASINCRONIA ${CMAKE_CURRENT_LIST_DIR}/asincronia.py)
+set(LISTA_ASINCRONIA ${CMAKE_CURRENT_BINARY_DIR}/asincronia/funciones_que_esperan)
+foreach(modulo brol_grafo brol)
+  add_executable(${modulo})
+  target_link_libraries(${modulo} PRIVATE brol_arranque ${PARTES_BROL})
+endforeach()
+# Asyncify sets DYNCALLS: the first link has the same dynCall_ functions as the second.
+target_link_options(brol_grafo PRIVATE --profiling-funcs -sDYNCALLS=1)
+set_target_properties(brol_grafo PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                            ${CMAKE_CURRENT_BINARY_DIR}/asincronia)
+add_custom_command(
+  OUTPUT ${LISTA_ASINCRONIA}
+  COMMAND ${PYTHON_DEBIAN} ${ASINCRONIA} lista $<TARGET_FILE_DIR:brol_grafo>/brol_grafo.wasm
+          ${LISTA_ASINCRONIA}
+  DEPENDS brol_grafo ${ASINCRONIA}
+  COMMENT "Finding the functions of the page's module that can wait")
+add_custom_target(lista_asincronia DEPENDS ${LISTA_ASINCRONIA})
+add_dependencies(brol lista_asincronia)
+# Names kept for the check. Indirect calls are not ignored (no ASYNCIFY_IGNORE_INDIRECT): in a
+# listed function any of them may unwind, as one through a pointer to a function that waits does.
+target_link_options(brol PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+                    -sASYNCIFY_ONLY=@${LISTA_ASINCRONIA} --profiling-funcs)
+set_property(TARGET brol APPEND PROPERTY LINK_DEPENDS ${LISTA_ASINCRONIA})
+add_custom_command(
+  TARGET brol POST_BUILD
+  COMMAND ${PYTHON_DEBIAN} ${ASINCRONIA} comprueba $<TARGET_FILE_DIR:brol>/brol.wasm
+          ${LISTA_ASINCRONIA} $<TARGET_FILE:brol>)
 datos_web(brol pres1.pcx pres2.pcx 1de1.pcx 2de1.pcx 3de1.pcx 4de1.pcx brol1.pcx frente.rub
           izqu.rub der.rub frented.rub izqud.rub derd.rub brol2.pcx brol2.rub)
