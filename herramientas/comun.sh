@@ -11,10 +11,11 @@ paquetes_programas=(cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev 
 # press a window's close button, giflib to read recordings back and compare their coding,
 # clang with its libFuzzer and sanitizer runtimes for the fuzz targets, OpenGL with Mesa's
 # software renderer for the GPU presenter's tests under Xvfb, Debian's node for the page's
-# pacer, and the locales' sources, from which the language tests make the Spanish locale.
+# pacer, the locales' sources, from which the language tests make the Spanish locale, and
+# binaryen for the check of the page's asyncify list on a small module.
 paquetes_pruebas=(libgtest-dev xvfb xdotool evilwm imagemagick python3 python3-pil python3-xlib
                   libgif-dev clang libclang-rt-dev libgl1 libglx-mesa0 libgl1-mesa-dri nodejs
-                  locales)
+                  locales binaryen)
 # The benchmarks (./bench; ./check builds them too): Google Benchmark, SDL_image as a peer,
 # GNU time, an X server and a window manager for the window's figures, and XTEST to press keys
 # for the time from a key to the window.
