@@ -147,8 +147,8 @@ export async function lanza(nombre, argumentos, lienzo, pide_tamano, ajustes) {
             sonido: sonoro.port2
         },
         [canal.port1, sonoro.port2]);
-    // The module and the drawing worker's load meanwhile: the choice of the way to draw may
-    // take a moment.
+    // The program's module and the drawing worker's load meanwhile: the choice of the way to
+    // draw may take a moment.
     if (typeof lienzo.transferControlToOffscreen === 'function')
         pintura = new Worker('pintura.js', {type: 'module'});
     const via = (p.via = elige_via());
