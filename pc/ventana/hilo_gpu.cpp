@@ -127,12 +127,7 @@ bool hilo_gpu::prepara(int64_t vsync_ns, int ancho, int alto) {
     }
     const refresco_propio& primero = refrescos_.cercano(d.primero);
     const refresco_propio& segundo = refrescos_.cercano(d.segundo);
-    // The same pixels, or two sizes of picture (the mode changed): nothing to mix.
-    float mezcla = segundo.contenido != primero.contenido &&
-                           segundo.imagen.ancho == primero.imagen.ancho &&
-                           segundo.imagen.alto == primero.imagen.alto
-                       ? float(d.peso)
-                       : 0;
+    float mezcla = se_mezclan(primero, segundo) ? float(d.peso) : 0;
     cambia = sube(0, primero) || cambia;
     if (mezcla > 0) cambia = sube(1, segundo) || cambia;
     cambia = cambia || mezcla != mezcla_;

@@ -26,6 +26,11 @@ void refrescos_recientes::entrega(const cuadro& c) {
     viejo->imagen.refresco = c.refresco;
 }
 
+bool se_mezclan(const refresco_propio& a, const refresco_propio& b) {
+    return a.contenido != b.contenido && a.imagen.ancho == b.imagen.ancho &&
+           a.imagen.alto == b.imagen.alto;
+}
+
 const refresco_propio& refrescos_recientes::mas_nuevo() const {
     return *std::max_element(refrescos_.begin(), refrescos_.end(), por_refresco);
 }

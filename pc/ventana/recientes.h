@@ -14,6 +14,10 @@ struct refresco_propio {
     uint64_t contenido = 0;  // the same number: the same pixels
 };
 
+// Whether a blend of the two shows anything of both: not for the same pixels, nor for two
+// sizes of picture (the mode changed between them).
+bool se_mezclan(const refresco_propio& a, const refresco_propio& b);
+
 class refrescos_recientes {
   public:
     // A finished refresh, in place of the oldest (its pixels copied only when they may have

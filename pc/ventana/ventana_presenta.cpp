@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "pc/ventana/crt.h"
 #include "pc/ventana/reloj.h"
@@ -83,8 +82,9 @@ void ventana_sdl::dibuja_cpu(const cuadro_propio& imagen, const cuadro_propio* s
     if (!d) return;
     redibuja_ = false;
     const SDL_PixelFormat& f = *d->format;
-    tabla_pixeles(imagen.dac, {f.Rshift, f.Gshift, f.Bshift, f.Amask, f.Rloss, f.Gloss, f.Bloss},
-                  tabla_);
+    const formato_pixel formato = {f.Rshift, f.Gshift, f.Bshift, f.Amask,
+                                   f.Rloss,  f.Gloss,  f.Bloss};
+    tabla_pixeles(imagen.dac, formato, tabla_);
     rectangulo r = caja(d->w, d->h);
     // A new surface, another box, or a window shown again: the margins as well.
     bool entera = entera_ || s != superficie_ || s->w != superficie_ancho_ ||
@@ -96,9 +96,7 @@ void ventana_sdl::dibuja_cpu(const cuadro_propio& imagen, const cuadro_propio* s
     escalador_.escala(imagen.indices.data(), imagen.ancho, imagen.alto, tabla_, destino,
                       d->pitch / 4, r.ancho, r.alto);
     if (segunda) {
-        tabla_pixeles(segunda->dac,
-                      {f.Rshift, f.Gshift, f.Bshift, f.Amask, f.Rloss, f.Gloss, f.Bloss},
-                      tabla_segunda_);
+        tabla_pixeles(segunda->dac, formato, tabla_segunda_);
         segunda_.resize(size_t(r.ancho) * size_t(r.alto));
         escalador_.escala(segunda->indices.data(), segunda->ancho, segunda->alto, tabla_segunda_,
                           segunda_.data(), r.ancho, r.ancho, r.alto);
@@ -149,9 +147,7 @@ void ventana_sdl::borra_margenes(SDL_Surface* s, const rectangulo& r) {
 // whenever real time starts afresh.
 void ventana_sdl::sincroniza(int64_t virtual_ns) {
     if (estado_.rapido) return ritmo_.reinicia();
-    auto ahora = std::chrono::steady_clock::now();
-    int64_t instante =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(ahora.time_since_epoch()).count();
+    const int64_t instante = ahora_ns();
     int64_t espera = ritmo_.espera(virtual_ns, instante);
     int64_t fin_ns = ritmo_.origen() + virtual_ns;
     if ((gpu_ || mezcla_cpu_) && ritmo_.origen() != origen_ritmo_) {
@@ -168,7 +164,7 @@ void ventana_sdl::sincroniza(int64_t virtual_ns) {
         d.retraso_ns = double(std::max<int64_t>(0, presentado_ns_ - fin_ns));
         estadisticas_.anota_vsync(std::max(presentado_ns_, fin_ns), d);
     }
-    if (espera) std::this_thread::sleep_until(ahora + std::chrono::nanoseconds(espera));
+    if (espera) duerme_hasta(instante + espera);
 }
 
 // The lattice goes on from the last vsync, drawn late when the machine's thread was busy at
@@ -185,8 +181,7 @@ void ventana_sdl::presenta_vsyncs(int64_t despierta_ns) {
     duerme_hasta(despierta_ns);
 }
 
-// The same pixels, or two sizes of picture (the mode changed): nothing to mix. A vsync that
-// shows what the last showed draws nothing.
+// A vsync that shows what the last showed draws nothing.
 void ventana_sdl::muestra_vsync(int64_t vsync_ns) {
     const int64_t disponible = recientes_.mas_nuevo().imagen.refresco;
     if (disponible < 0) return;
@@ -196,11 +191,7 @@ void ventana_sdl::muestra_vsync(int64_t vsync_ns) {
     if (!visible()) return;
     const refresco_propio& primero = recientes_.cercano(d.primero);
     const refresco_propio& segundo = recientes_.cercano(d.segundo);
-    uint32_t peso = segundo.contenido != primero.contenido &&
-                            segundo.imagen.ancho == primero.imagen.ancho &&
-                            segundo.imagen.alto == primero.imagen.alto
-                        ? uint32_t(std::lround(d.peso * 256))
-                        : 0;
+    uint32_t peso = se_mezclan(primero, segundo) ? uint32_t(std::lround(d.peso * 256)) : 0;
     const refresco_propio& base = peso == 256 ? segundo : primero;
     if (peso == 256) peso = 0;
     if (!redibuja_ && base.contenido == mostrado_[0] &&

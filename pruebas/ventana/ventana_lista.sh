@@ -27,23 +27,24 @@ otros = sum(p[x, y] not in ((0, 48, 0), (255, 255, 255)) for y in range(y0, y1) 
 sys.exit(0 if otros == 0 else "%d pixels of the box %s are not the layer'"'"'s" % (otros, caja))' "$@"
 }
 teclas_capa=(F1 F11)
+# muestra_y_oculta WHAT NAME: key $t shows the layer over $tmp/sin.png and again hides it.
+muestra_y_oculta() {
+    tecla "$t"
+    foto_cuando "$tmp/$2.png" compara "$tmp/sin.png" lista || falla "$1, $t: $(compara "$tmp/sin.png" lista "$tmp/$2.png" 2>&1)"
+    tecla "$t"
+    foto_cuando "$tmp/$2_otra.png" compara "$tmp/sin.png" iguales || falla "$1, $t again: $(compara "$tmp/sin.png" iguales "$tmp/$2_otra.png" 2>&1)"
+}
 for r in cpu gpu; do
     abre brol2 --data "$datos" --renderer $r --record-keys "$tmp/grabadas_$r" --capture "$tmp/capturas_$r"
     sleep 1
     foto "$tmp/sin.png"
     for t in "${teclas_capa[@]}"; do
-        tecla "$t"
-        foto_cuando "$tmp/con.png" compara "$tmp/sin.png" lista || falla "$r, $t: $(compara "$tmp/sin.png" lista "$tmp/con.png" 2>&1)"
-        tecla "$t"
-        foto_cuando "$tmp/otra.png" compara "$tmp/sin.png" iguales || falla "$r, $t again: $(compara "$tmp/sin.png" iguales "$tmp/otra.png" 2>&1)"
+        muestra_y_oculta "$r" con
 
         # Paused, the same: the window draws it though no refresh comes.
         xdotool key Pause
         sleep 0.5
-        tecla "$t"
-        foto_cuando "$tmp/pausa.png" compara "$tmp/sin.png" lista || falla "$r, paused, $t: $(compara "$tmp/sin.png" lista "$tmp/pausa.png" 2>&1)"
-        tecla "$t"
-        foto_cuando "$tmp/pausa2.png" compara "$tmp/sin.png" iguales || falla "$r, paused, $t again: $(compara "$tmp/sin.png" iguales "$tmp/pausa2.png" 2>&1)"
+        muestra_y_oculta "$r, paused" pausa
         xdotool key Pause
         sleep 0.3
     done

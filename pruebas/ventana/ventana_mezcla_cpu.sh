@@ -15,8 +15,8 @@ cifras() {
     [ "$(wc -l < "$tmp/$1")" -ge 2 ] || falla "$1: too few lines a second: $(cat "$tmp/salida")"
 }
 
-# cada PACING LEFT BLENDED: every line says LEFT left out and, as a number, BLENDED's test
-# (an awk condition on b).
+# cada PACING LEFT BLENDED: every line says LEFT left out and a number blended that is more
+# than none (BLENDED positivo) or none (cero).
 cada() {
     awk -v condicion="$3" -v omitidos="$2" '
         { for (i = 1; i < NF; ++i) {
