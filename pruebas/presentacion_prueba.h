@@ -10,7 +10,7 @@
 #include "pc/nucleo/anfitrion.h"
 #include "pc/nucleo/cuadro_propio.h"
 #include "pc/ventana/crt.h"
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 namespace presentacion_prueba {
 

@@ -13,7 +13,7 @@
 #include "pc/equipo/equipo.h"
 #include "pc/hardware/vga.h"
 #include "pc/nucleo/maquina.h"
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 #include "razones.h"
 
 namespace {

@@ -3,15 +3,15 @@
 // window: nearest neighbour up to a whole multiple, then a light linear filter. With WebGL
 // (`via` 'webgl', where it runs on a GPU: programa.js chooses) the canvas holds the device
 // pixels of its box and each of them takes the picture's pixels under it in proportion; with
-// the 2D canvas ('2d') the picture is scaled by a whole factor across and down, the most that
-// fits the box, and the 2D canvas's linear filter scales the rest onto the box's pixels.
+// the 2D canvas ('2d') the window's own scaler does the same on the CPU.
 // At each frame of the display the window's pacer (ritmo.js) decides what it shows of the
 // machine's refreshes: in `ritmo` 'exacto' the newest ended one, those left out evenly spread;
 // in 'mezcla' the two around the vsync's moment, mixed by phase. `aspecto` 'crt' shows the
 // picture as a VGA monitor did (crt.js). The program's worker tells of each refresh as it ends,
-// with its picture when that changed; `avisos.al_pintar` is called after each drawing, and
+// with its picture when that changed; `avisos.al_pintar` is called after each drawing,
 // `avisos.suelta` with each picture's pixels once they are no longer needed, for the sender to
-// fill again.
+// fill again, and `avisos.falla` once nothing more can be drawn: {fichero}, a file the drawing
+// needs that did not load, or {texto}, what failed.
 import {cifras_presentacion} from './cifras.js';
 import {clara_crt, lineas_crt, mascara_crt, oscura_crt, oscurecida_crt} from './crt.js';
 import {periodo_maquina, ritmo} from './ritmo.js';
@@ -24,7 +24,7 @@ const desvio_ancla_ns = 1e6;
 const cuadros_en_reposo = 120;
 
 export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
-    const via = crea_via(lienzo, via_pedida);
+    const via = crea_via(lienzo, via_pedida, avisos.falla);
     const cuadro = self.requestAnimationFrame ? f => self.requestAnimationFrame(f) :
                                                 f => setTimeout(() => f(performance.now()), 16);
     let pacer = new ritmo(ajustes.ritmo === 'mezcla');
@@ -137,10 +137,10 @@ export function crea_pintor(lienzo, via_pedida, ajustes, avisos) {
 // How the pictures get onto the canvas: muestra({a, b, peso}) draws a and b mixed by b's share
 // `peso`; ajusta(ancho, alto) sets the box's size in device pixels and pon_aspecto(crt) the
 // look, and either draws what shows again at once.
-function crea_via(lienzo, pedida) {
+function crea_via(lienzo, pedida, falla) {
     const gl = pedida === 'webgl' &&
         lienzo.getContext('webgl', {alpha: false, antialias: false, depth: false});
-    if (!gl) return crea_via_2d(lienzo);
+    if (!gl) return crea_via_2d(lienzo, falla);
 
     // The canvas's pixel c (its centre, from the top left) covers c - 0.5 to c + 0.5, that is
     // the picture's pixels from (c - 0.5) * s on, s the picture's pixels to one of the canvas:
@@ -261,34 +261,44 @@ function crea_via(lienzo, pedida) {
     };
 }
 
-// The 2D canvas: each picture as it is on a canvas of its own, then drawn with nearest
-// neighbour at whole factors on a canvas of that size, the second over the first by its share,
-// and that scaled to the canvas, which holds the box's device pixels, with the linear filter.
-// The browser then shows the canvas as it is: scaling it there would cost the compositor a
-// pass over the box at each frame of the display. With the CRT look the lines are plain: the
-// even lines of the 400 brighter and the odd ones darker, by the window's ratio, with no mask.
-function crea_via_2d(lienzo) {
+// The 2D canvas: the window's scaler (escalado.wasm, pc/web/escalado_web.cpp) scales the
+// picture onto the box's device pixels, the second picture first mixed into the first by its
+// share, and the canvas takes them as they are. The browser then shows the canvas as it is:
+// scaling it there would cost the compositor a pass over the box at each frame of the display.
+// With the CRT look the lines are plain: the even lines of the 400 brighter and the odd ones
+// darker, by the window's ratio, with no mask. What shows waits for the scaler to load; `falla`
+// tells when nothing can be drawn: {fichero} when the scaler did not load, {texto} when it has
+// no memory.
+function crea_via_2d(lienzo, falla) {
     const contexto = lienzo.getContext('2d', {alpha: false});
-    const nuevo = () => typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) :
-                                                                document.createElement('canvas');
-    const fuentes = [nuevo(), nuevo()];
-    const de_fuentes = fuentes.map(f => f.getContext('2d', {alpha: false}));
-    const escalada = nuevo(), de_escalada = escalada.getContext('2d', {alpha: false});
-    const cargadas = [null, null];
     let caja = [lienzo.width, lienzo.height], vista = null, crt = false, lineas = null;
+    let escalado = null;
+    let imagen = null, memoria = null, donde = 0;  // the box's pixels, as the canvas takes them
+    const sin_memoria = 'escalado.wasm: out of memory';
+    const importaciones = {
+        env: {emscripten_notify_memory_growth() {}},
+        // Its abort, which only running out of memory calls.
+        wasi_snapshot_preview1: {
+            proc_exit() {
+                throw new Error(sin_memoria);
+            }
+        },
+    };
+    WebAssembly
+        .instantiateStreaming(fetch(new URL('escalado.wasm', import.meta.url)), importaciones)
+        .then(({instance}) => {
+            escalado = instance.exports;
+            escalado._initialize();
+            dibuja();
+        })
+        .catch(() => falla({fichero: 'escalado.wasm'}));
 
-    function fuente_de(e, otra) {
-        let i = cargadas.indexOf(e);
-        if (i >= 0) return fuentes[i];
-        i = cargadas[0] === otra ? 1 : 0;
-        if (fuentes[i].width !== e.ancho || fuentes[i].height !== e.alto) {
-            fuentes[i].width = e.ancho;
-            fuentes[i].height = e.alto;
-        }
-        const rgba = new Uint8ClampedArray(e.datos.buffer, e.datos.byteOffset, e.datos.length);
-        de_fuentes[i].putImageData(new ImageData(rgba, e.ancho, e.alto), 0, 0);
-        cargadas[i] = e;
-        return fuentes[i];
+    // Picture `e`'s pixels into the scaler's room `cual`: false when there is none.
+    function carga(cual, e) {
+        const n = e.ancho * e.alto;
+        const p = escalado.reserva_pixeles(cual, n);
+        if (p) new Uint8Array(escalado.memory.buffer, p, 4 * n).set(e.datos);
+        return p !== 0;
     }
     // The even lines and the odd ones of the canvas, as paths of rows.
     function lineas_de(ancho, alto) {
@@ -315,34 +325,33 @@ function crea_via_2d(lienzo) {
         contexto.restore();
     }
     function dibuja() {
-        if (!vista) return;
+        if (!vista || !escalado) return;
         const {a, b, peso} = vista;
-        const fa = fuente_de(a, b), fb = fuente_de(b, a);
-        const ancho = fa.width * Math.max(1, Math.floor(caja[0] / fa.width));
-        const alto = fa.height * Math.max(1, Math.floor(caja[1] / fa.height));
-        if (lienzo.width !== caja[0] || lienzo.height !== caja[1]) {
-            lienzo.width = caja[0];
-            lienzo.height = caja[1];
+        const [ancho, alto] = caja;
+        if (lienzo.width !== ancho || lienzo.height !== alto) {
+            lienzo.width = ancho;
+            lienzo.height = alto;
         }
-        // At a whole factor already, the canvas takes the pictures itself.
-        const directa = ancho === caja[0] && alto === caja[1];
-        const destino = directa ? contexto : de_escalada;
-        if (!directa && (escalada.width !== ancho || escalada.height !== alto)) {
-            escalada.width = ancho;
-            escalada.height = alto;
+        const parte = Math.round(peso * 256);
+        const destino = escalado.reserva_pixeles(2, ancho * alto);
+        try {
+            if (!destino || !carga(0, a) || (parte > 0 && !carga(1, b)))
+                throw new Error(sin_memoria);
+            escalado.escala_pixeles(a.ancho, a.alto, parte, ancho, alto);
+        } catch (error) {
+            escalado = null;
+            falla({texto: error.message});
+            return;
         }
-        destino.imageSmoothingEnabled = false;
-        destino.drawImage(fa, 0, 0, ancho, alto);
-        if (peso > 0) {
-            destino.globalAlpha = peso;
-            destino.drawImage(fb, 0, 0, ancho, alto);
-            destino.globalAlpha = 1;
+        // Seen afresh when the scaler's memory grew or the box moved in it.
+        if (!imagen || imagen.width !== ancho || imagen.height !== alto ||
+            memoria !== escalado.memory.buffer || donde !== destino) {
+            memoria = escalado.memory.buffer;
+            donde = destino;
+            imagen = new ImageData(
+                new Uint8ClampedArray(memoria, destino, 4 * ancho * alto), ancho, alto);
         }
-        if (!directa) {
-            contexto.imageSmoothingEnabled = true;
-            contexto.imageSmoothingQuality = 'low';
-            contexto.drawImage(escalada, 0, 0, caja[0], caja[1]);
-        }
+        contexto.putImageData(imagen, 0, 0);
         if (crt) aplica_crt();
     }
     return {

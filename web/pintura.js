@@ -5,7 +5,8 @@
 // pixels, the way to draw, the pacing and the look, and the port the pictures come through; the
 // others, new sizes {ancho, alto}, new settings {ajustes}, or {cifras: true}, which it answers
 // with the presentation's figures {cifras}. It tells the page when it drew the first picture
-// {momento}, and gives each picture's pixels back to be filled again.
+// {momento}, or {falla} once it can draw no more (pintor.js), and gives each picture's pixels
+// back to be filled again.
 import {crea_pintor} from './pintor.js';
 
 let pintor = null;
@@ -20,6 +21,7 @@ onmessage = e => {
                 primera = false;
             },
             suelta: datos => m.puerto.postMessage(datos, [datos.buffer]),
+            falla: motivo => postMessage({falla: motivo}),
         });
         pintor.ajusta(m.ancho, m.alto);
         m.puerto.onmessage = f => pintor.recibe(f.data);

@@ -116,6 +116,12 @@ export async function lanza(nombre, argumentos, lienzo, pide_tamano, ajustes) {
         trabajador.terminate();
         termina(resultado);
     };
+    // The drawing can draw no more (pintor.js): the program ends.
+    const falla_pintura = motivo => acaba({
+        tipo: 'fallo',
+        carga: !!motivo.fichero,
+        texto: motivo.fichero ? t('sin_fichero', {fichero: motivo.fichero}) : motivo.texto,
+    });
     trabajador.onmessage = e => {
         const m = e.data;
         if (m.tipo === 'codigos') {
@@ -157,6 +163,8 @@ export async function lanza(nombre, argumentos, lienzo, pide_tamano, ajustes) {
         pintura.onmessage = e => {
             if (e.data.cifras)
                 cifras.shift()(e.data.cifras);
+            else if (e.data.falla)
+                falla_pintura(e.data.falla);
             else
                 pintada(e.data.momento - performance.timeOrigin);
         };
@@ -176,6 +184,7 @@ export async function lanza(nombre, argumentos, lienzo, pide_tamano, ajustes) {
         pintor = crea_pintor(lienzo, via, ajustes, {
             al_pintar: () => pintada(performance.now()),
             suelta: datos => canal.port2.postMessage(datos, [datos.buffer]),
+            falla: falla_pintura,
         });
         pintor.ajusta(tamano[0], tamano[1]);
         canal.port2.onmessage = e => pintor.recibe(e.data);

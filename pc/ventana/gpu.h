@@ -18,7 +18,7 @@
 #include "pc/nucleo/anfitrion.h"
 #include "pc/ventana/capa.h"
 #include "pc/ventana/crt.h"
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 #include "pc/ventana/gpu_gl.h"
 
 namespace pc {

@@ -25,7 +25,7 @@
 #include "pc/presentacion/estadisticas.h"
 #include "pc/salidas/salidas_jugador.h"
 #include "pc/ventana/capa.h"
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 #include "pc/ventana/hilo_gpu.h"
 #include "pc/ventana/mandos.h"
 #include "pc/ventana/recientes.h"

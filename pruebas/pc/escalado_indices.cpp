@@ -1,5 +1,6 @@
-// The scaler takes palette indices and a colour table: it must give, pixel for pixel, what
-// scaling the picture already through the table gave, by every via the processor runs.
+// The scaler takes palette indices and a colour table, or the pixels themselves: it must give,
+// pixel for pixel, what scaling the picture already through the table gave, by every via the
+// processor runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 namespace {
 
@@ -109,16 +110,26 @@ TEST(EscaladoIndices, ComoElEscaladoDeLaImagenEnColor) {
 
                 // Around the rectangle, a row and the stride's gap that must stay untouched.
                 size_t tamano = size_t(c.alto_destino + 2) * size_t(paso);
-                std::vector<uint32_t> esperada(tamano, 0x12345678u), dada(tamano, 0x12345678u);
+                std::vector<uint32_t> esperada(tamano, 0x12345678u);
                 escala_referencia(color.data(), c.ancho, c.alto, esperada.data() + paso, paso,
                                   c.ancho_destino, c.alto_destino);
-                escalador.escala(indices.data(), c.ancho, c.alto, tabla.data(), dada.data() + paso,
-                                 paso, c.ancho_destino, c.alto_destino);
-                size_t i = 0;
-                while (i < tamano && dada[i] == esperada[i]) ++i;
-                ASSERT_EQ(i, tamano) << "first difference at x " << int(i % size_t(paso)) << ", y "
-                                     << int(i / size_t(paso)) - 1 << ": " << std::hex << dada[i]
-                                     << " for " << esperada[i];
+                // From the indices, then from the pixels through the same scaler, as the page
+                // gives them.
+                for (bool de_pixeles : {false, true}) {
+                    SCOPED_TRACE(de_pixeles ? "from the pixels" : "from the indices");
+                    std::vector<uint32_t> dada(tamano, 0x12345678u);
+                    if (de_pixeles)
+                        escalador.escala(color.data(), c.ancho, c.alto, dada.data() + paso, paso,
+                                         c.ancho_destino, c.alto_destino);
+                    else
+                        escalador.escala(indices.data(), c.ancho, c.alto, tabla.data(),
+                                         dada.data() + paso, paso, c.ancho_destino, c.alto_destino);
+                    size_t i = 0;
+                    while (i < tamano && dada[i] == esperada[i]) ++i;
+                    ASSERT_EQ(i, tamano) << "first difference at x " << int(i % size_t(paso))
+                                         << ", y " << int(i / size_t(paso)) - 1 << ": " << std::hex
+                                         << dada[i] << " for " << esperada[i];
+                }
             }
         }
     }

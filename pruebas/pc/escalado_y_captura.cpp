@@ -8,7 +8,7 @@
 #include "auxiliares_pc.h"
 #include "maquina_prueba.h"
 #include "pc/salidas/captura.h"
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 namespace {
 

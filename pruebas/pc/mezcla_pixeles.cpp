@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 namespace {
 

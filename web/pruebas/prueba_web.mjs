@@ -1257,6 +1257,20 @@ try {
             };
         })),
     ]]);
+    await pasos([[
+        'a 2D canvas whose scaler does not load ends the program and says so',
+        async () => {
+            const c = await navegador.newContext({locale: 'en-US', serviceWorkers: 'block'});
+            await c.addInitScript(renderizador, nombres_renderizador['2d']);
+            await c.route('**/escalado.wasm', ruta => ruta.abort());
+            const pagina = await c.newPage();
+            await pagina.goto(base);
+            await pagina.click('#boton_brol2');
+            await espera_texto(
+                pagina, 'Could not load Sprite test: could not load escalado.wasm', 10000);
+            await c.close();
+        }
+    ]]);
     await contexto4.close();
 } finally {
     await navegador.close();

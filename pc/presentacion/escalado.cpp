@@ -1,12 +1,12 @@
 // The window's sharp scaling: the 4:3 box, each axis's weights, and the rows scaled.
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "pc/ventana/escalado_filas.h"
+#include "pc/presentacion/escalado_filas.h"
 
 namespace pc {
 
@@ -92,36 +92,55 @@ void escalador::escala(const uint8_t* indices, int ancho, int alto, const uint32
     if (ancho != ancho_ || alto != alto_ || ancho_destino != ancho_destino_ ||
         alto_destino != alto_destino_)
         prepara(ancho, alto, ancho_destino, alto_destino);
+    indices_ = indices, tabla_ = tabla, pixeles_ = nullptr;
+    escala_filas(destino, paso);
+}
+
+void escalador::escala(const uint32_t* pixeles, int ancho, int alto, uint32_t* destino, int paso,
+                       int ancho_destino, int alto_destino) {
+    if (ancho != ancho_ || alto != alto_ || ancho_destino != ancho_destino_ ||
+        alto_destino != alto_destino_)
+        prepara(ancho, alto, ancho_destino, alto_destino);
+    indices_ = nullptr, tabla_ = nullptr, pixeles_ = pixeles;
+    escala_filas(destino, paso);
+}
+
+void escalador::escala_filas(uint32_t* destino, int paso) {
     hechas_[0] = hechas_[1] = -1;
-    const size_t w = size_t(ancho_destino);
-    for (int y = 0; y < alto_destino; ++y) {
+    const size_t w = size_t(ancho_destino_);
+    for (int y = 0; y < alto_destino_; ++y) {
         int a = filas_.fuente[size_t(y)];
         uint16_t p = filas_.peso[size_t(y)];
         uint32_t* salida = destino + size_t(y) * size_t(paso);
-        const uint32_t* arriba = fila_ancha(a, indices, tabla);
+        const uint32_t* arriba = fila_ancha(a);
         if (!p)
             std::memcpy(salida, arriba, w * 4);
         else
-            mezcla_(arriba, fila_ancha(a + 1, indices, tabla), p, w, salida);
+            mezcla_(arriba, fila_ancha(a + 1), p, w, salida);
     }
 }
 
-const uint32_t* escalador::fila_ancha(int y, const uint8_t* indices, const uint32_t* tabla) {
+// The row through the table, or as it is, where the vias may read past its end.
+const uint32_t* escalador::fila_ancha(int y) {
     uint32_t* ancha = &anchas_[size_t(y & 1) * size_t(ancho_destino_)];
     if (hechas_[y & 1] == y) return ancha;
     hechas_[y & 1] = y;
-    const uint8_t* fila = indices + size_t(y) * size_t(ancho_);
-    // Four indices a read: half the time of one at a time.
-    static_assert(std::endian::native == std::endian::little);
-    int x = 0;
-    for (; x + 4 <= ancho_; x += 4) {
-        uint32_t cuatro;
-        std::memcpy(&cuatro, fila + x, 4);
-        uint32_t* c = &colores_[size_t(x)];
-        c[0] = tabla[cuatro & 0xFF], c[1] = tabla[(cuatro >> 8) & 0xFF];
-        c[2] = tabla[(cuatro >> 16) & 0xFF], c[3] = tabla[cuatro >> 24];
+    if (pixeles_) {
+        std::memcpy(colores_.data(), pixeles_ + size_t(y) * size_t(ancho_), size_t(ancho_) * 4);
+    } else {
+        const uint8_t* fila = indices_ + size_t(y) * size_t(ancho_);
+        // Four indices a read: half the time of one at a time.
+        static_assert(std::endian::native == std::endian::little);
+        int x = 0;
+        for (; x + 4 <= ancho_; x += 4) {
+            uint32_t cuatro;
+            std::memcpy(&cuatro, fila + x, 4);
+            uint32_t* c = &colores_[size_t(x)];
+            c[0] = tabla_[cuatro & 0xFF], c[1] = tabla_[(cuatro >> 8) & 0xFF];
+            c[2] = tabla_[(cuatro >> 16) & 0xFF], c[3] = tabla_[cuatro >> 24];
+        }
+        for (; x < ancho_; ++x) colores_[size_t(x)] = tabla_[fila[x]];
     }
-    for (; x < ancho_; ++x) colores_[size_t(x)] = tabla[fila[x]];
     ensancha_(colores_.data(), columnas_.fuente.data(), pesos_.data(), size_t(ancho_destino_),
               ancha);
     return ancha;

@@ -1,5 +1,5 @@
 // The plain via: what every host can run, and the tails the vector vias leave.
-#include "pc/ventana/escalado_filas.h"
+#include "pc/presentacion/escalado_filas.h"
 
 namespace pc {
 

@@ -1,7 +1,7 @@
 // Two scaled pictures mixed by a weight, for the pacing that blends two refreshes.
 #include <cstddef>
 
-#include "pc/ventana/escalado.h"
+#include "pc/presentacion/escalado.h"
 
 namespace pc {
 

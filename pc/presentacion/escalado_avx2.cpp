@@ -3,7 +3,7 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
-#include "pc/ventana/escalado_filas.h"
+#include "pc/presentacion/escalado_filas.h"
 
 #define PC_AVX2 __attribute__((target("avx2")))
 

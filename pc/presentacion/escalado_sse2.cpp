@@ -4,7 +4,7 @@
 #if defined(__x86_64__)
 #include <emmintrin.h>
 
-#include "pc/ventana/escalado_filas.h"
+#include "pc/presentacion/escalado_filas.h"
 
 namespace pc {
 

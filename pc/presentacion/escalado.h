@@ -52,10 +52,14 @@ class escalador {
     // byte (opaque, for ARGB and for the bytes R, G, B, A alike).
     void escala(const uint8_t* indices, int ancho, int alto, const uint32_t tabla[256],
                 uint32_t* destino, int paso, int ancho_destino, int alto_destino);
+    // The same for a picture already in the destination's pixels, its rows `ancho` apart.
+    void escala(const uint32_t* pixeles, int ancho, int alto, uint32_t* destino, int paso,
+                int ancho_destino, int alto_destino);
 
   private:
     void prepara(int ancho, int alto, int ancho_destino, int alto_destino);
-    const uint32_t* fila_ancha(int y, const uint8_t* indices, const uint32_t* tabla);
+    void escala_filas(uint32_t* destino, int paso);
+    const uint32_t* fila_ancha(int y);
 
     via_escalado via_;
     void (*ensancha_)(const uint32_t* colores, const int* fuente, const uint32_t* pesos, size_t n,
@@ -68,6 +72,10 @@ class escalador {
     std::vector<uint32_t> colores_;  // one source row through the table, and room to read past it
     std::vector<uint32_t> anchas_;   // two source rows scaled across: row y in half y % 2
     int hechas_[2] = {-1, -1};       // which source row each half holds
+    // The picture being scaled: indices through a table, or pixels.
+    const uint8_t* indices_ = nullptr;
+    const uint32_t* tabla_ = nullptr;
+    const uint32_t* pixeles_ = nullptr;
 };
 
 }  // namespace pc
