@@ -261,20 +261,29 @@ function crea_via(lienzo, pedida, falla) {
     };
 }
 
-// The 2D canvas: the window's scaler (escalado.wasm, pc/web/escalado_web.cpp) scales the
-// picture onto the box's device pixels, the second picture first mixed into the first by its
-// share, and the canvas takes them as they are. The browser then shows the canvas as it is:
-// scaling it there would cost the compositor a pass over the box at each frame of the display.
-// With the CRT look the lines are plain: the even lines of the 400 brighter and the odd ones
-// darker, by the window's ratio, with no mask. What shows waits for the scaler to load; `falla`
-// tells when nothing can be drawn: {fichero} when the scaler did not load, {texto} when it has
-// no memory.
+// A module of one function with wasm's SIMD and bulk memory, which a browser that has both
+// finds valid: (func (result v128) (memory.fill (i32.const 0) (i32.const 0) (i32.const 0))
+// (i8x16.splat (i32.const 0))), with a memory.
+const sonda_simd = new Uint8Array([
+    0, 97, 115, 109, 1, 0,  0, 0,  1, 5,  1, 96, 0, 1,   123, 3, 2,  1, 0,   5,  3, 1,
+    0, 1,  10,  17,  1, 15, 0, 65, 0, 65, 0, 65, 0, 252, 11,  0, 65, 0, 253, 15, 11
+]);
+
+// The 2D canvas: the window's scaler (escalado_simd.wasm, or escalado.wasm where the browser
+// lacks wasm's SIMD: pc/web/escalado_web.cpp) scales the picture onto the box's device pixels, the
+// second picture first mixed into the first by its share, and the canvas takes them as they are.
+// The browser then shows the canvas as it is: scaling it there would cost the compositor a pass
+// over the box at each frame of the display. With the CRT look the lines are plain: the even lines
+// of the 400 brighter and the odd ones darker, by the window's ratio, with no mask. What shows
+// waits for the scaler to load; `falla` tells when nothing can be drawn: {fichero} when the scaler
+// did not load, {texto} when it has no memory.
 function crea_via_2d(lienzo, falla) {
     const contexto = lienzo.getContext('2d', {alpha: false});
     let caja = [lienzo.width, lienzo.height], vista = null, crt = false, lineas = null;
     let escalado = null;
     let imagen = null, memoria = null, donde = 0;  // the box's pixels, as the canvas takes them
-    const sin_memoria = 'escalado.wasm: out of memory';
+    const fichero = WebAssembly.validate(sonda_simd) ? 'escalado_simd.wasm' : 'escalado.wasm';
+    const sin_memoria = fichero + ': out of memory';
     const importaciones = {
         env: {emscripten_notify_memory_growth() {}},
         // Its abort, which only running out of memory calls.
@@ -284,14 +293,13 @@ function crea_via_2d(lienzo, falla) {
             }
         },
     };
-    WebAssembly
-        .instantiateStreaming(fetch(new URL('escalado.wasm', import.meta.url)), importaciones)
+    WebAssembly.instantiateStreaming(fetch(new URL(fichero, import.meta.url)), importaciones)
         .then(({instance}) => {
             escalado = instance.exports;
             escalado._initialize();
             dibuja();
         })
-        .catch(() => falla({fichero: 'escalado.wasm'}));
+        .catch(() => falla({fichero}));
 
     // Picture `e`'s pixels into the scaler's room `cual`: false when there is none.
     function carga(cual, e) {

@@ -3,8 +3,9 @@
 // brol2 steered, in full screen, and ended with Ctrl+Q; the pictures drawn only when they
 // change and while the page shows; efectos' four sounds as the page's speaker plays them; a
 // phone's touch screen upright and sideways; a gamepad; the page with no network after one
-// visit; the Parar button; the presentation's figures, the pacing and the CRT look; and
-// browsers without WebAssembly, Web Audio, the Keyboard Lock API, OffscreenCanvas or WebGL.
+// visit; the Parar button; the presentation's figures, the pacing and the CRT look; the 2D
+// canvas's two scalers; and browsers without WebAssembly, Web Audio, the Keyboard Lock API,
+// OffscreenCanvas, WebGL or wasm's SIMD.
 // Prints the page's figures (what it downloads, the time to its first picture, the refresh rate
 // it keeps, how busy its main thread is in the level, the status line's figures, the CRT look's
 // lines) and closes on "N passed, N failed".
@@ -941,6 +942,75 @@ try {
         }
     ]]);
 
+    // The 2D canvas's two scalers, with wasm's SIMD and without, make the same pixels, whatever
+    // the sizes and the blend; a browser without SIMD takes the one without.
+    await pasos([[
+        'the 2D canvas\'s scalers with SIMD and without make the same pixels',
+        async () => {
+            const carga = async fichero => {
+                const respuesta = await fetch(base + fichero);
+                const {instance} = await WebAssembly.instantiate(await respuesta.arrayBuffer(), {
+                    env: {emscripten_notify_memory_growth() {}},
+                    wasi_snapshot_preview1: {proc_exit() {}},
+                });
+                instance.exports._initialize();
+                return instance.exports;
+            };
+            const escaladores = [await carga('escalado.wasm'), await carga('escalado_simd.wasm')];
+            // [picture, box, the second picture's share]: growing, shrinking, the text screen.
+            const casos = [
+                [320, 200, 968, 726, 0], [320, 200, 968, 726, 77], [640, 400, 1440, 1080, 0],
+                [320, 200, 300, 190, 128], [320, 200, 1921, 1441, 256], [37, 11, 101, 53, 200]
+            ];
+            for (const [ancho, alto, ancho_caja, alto_caja, peso] of casos) {
+                const hechas = escaladores.map(e => {
+                    const n = ancho * alto;
+                    const p = [0, 1].map(cual => e.reserva_pixeles(cual, n));
+                    const destino = e.reserva_pixeles(2, ancho_caja * alto_caja);
+                    const memoria = new Uint32Array(e.memory.buffer);
+                    let azar = 12345;
+                    for (let i = 0; i < n; ++i) {
+                        azar = (azar * 1103515245 + 12345) >>> 0;
+                        memoria[p[0] / 4 + i] = azar;
+                        memoria[p[1] / 4 + i] = azar ^ 0x5a5a5a5a;
+                    }
+                    e.escala_pixeles(ancho, alto, peso, ancho_caja, alto_caja);
+                    return new Uint32Array(e.memory.buffer, destino, ancho_caja * alto_caja);
+                });
+                const distintos = hechas[0].filter((v, i) => v !== hechas[1][i]).length;
+                comprueba(
+                    distintos === 0,
+                    `${ancho} x ${alto} to ${ancho_caja} x ${alto_caja}, share ${peso}: ` +
+                        `${distintos} pixels differ`);
+            }
+        }
+    ]]);
+    await pasos([[
+        'a browser without wasm\'s SIMD or OffscreenCanvas draws with the scaler without SIMD',
+        async () => {
+            const c = await contexto_nuevo({serviceWorkers: 'block'});
+            await c.addInitScript(renderizador, nombres_renderizador['2d']);
+            // The page draws itself, where the script below reaches.
+            await c.addInitScript(() => {
+                delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+                const valida = WebAssembly.validate;
+                // The only module the page checks is the SIMD probe.
+                WebAssembly.validate = bytes => bytes.length > 64 && valida(bytes);
+            });
+            const pedidos = [];
+            c.on('request', r => pedidos.push(r.url().replace(/.*\//, '')));
+            const pg = await c.newPage();
+            await pg.goto(base + '?programa=brol2');
+            await primera_imagen(pg);
+            await espera(500);
+            comprueba(parte(await muestras(pg), no_negro) > 0.5, 'the picture does not show');
+            const escaladores = pedidos.filter(f => f.startsWith('escalado'));
+            comprueba(
+                escaladores.join(' ') === 'escalado.wasm', `fetched ${escaladores.join(', ')}`);
+            await c.close();
+        }
+    ]]);
+
     // efectos: each button plays its sound through the page's speaker, the same as the native
     // program's WAV, with no gap in the speaker's output.
     const contexto5 = await contexto_nuevo();
@@ -971,14 +1041,17 @@ try {
                  comprueba(v !== null, 'no speaker');
                  const r = parecido(oido.muestras, nativo);
                  comprueba(
-                     r > 0.9, `the sound is not the native one's (correlation ${r.toFixed(3)}, the speaker's ratio ${v.razon})`);
+                     r > 0.9,
+                     `the sound is not the native one's (correlation ${
+                         r.toFixed(3)}, the speaker's ratio ${v.razon})`);
                  comprueba(
                      v.faltas === 0 && v.vacios === 0,
                      `${v.faltas} gaps in the speaker's output, ${v.vacios} underruns`);
                  cifras.push(`efectos ${i + 1}: ${ms(b - a)} ms heard, ${
                      ms(d - c)} ms native, correlation ${r.toFixed(3)}; the speaker's queue ${
                      v.cola_minima_ms.toFixed(1)} to ${v.cola_maxima_ms.toFixed(1)} ms (target ${
-                     v.objetivo_ms.toFixed(0)}), ratio ${v.razon.toFixed(5)}, ${v.descartadas} samples left out`);
+                     v.objetivo_ms.toFixed(
+                         0)}), ratio ${v.razon.toFixed(5)}, ${v.descartadas} samples left out`);
              },
     ]));
     await contexto5.close();
@@ -1262,12 +1335,12 @@ try {
         async () => {
             const c = await navegador.newContext({locale: 'en-US', serviceWorkers: 'block'});
             await c.addInitScript(renderizador, nombres_renderizador['2d']);
-            await c.route('**/escalado.wasm', ruta => ruta.abort());
+            await c.route(/escalado.*\.wasm$/, ruta => ruta.abort());
             const pagina = await c.newPage();
             await pagina.goto(base);
             await pagina.click('#boton_brol2');
             await espera_texto(
-                pagina, 'Could not load Sprite test: could not load escalado.wasm', 10000);
+                pagina, 'Could not load Sprite test: could not load escalado_simd.wasm', 10000);
             await c.close();
         }
     ]]);
