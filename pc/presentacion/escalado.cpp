@@ -1,4 +1,5 @@
-// The window's sharp scaling: the 4:3 box, each axis's weights, and the rows scaled.
+// The sharp scaling of the window's CPU path and of the page's 2D canvas: the 4:3 box, each
+// axis's weights, and the rows scaled.
 #include "pc/presentacion/escalado.h"
 
 #include <algorithm>
@@ -89,23 +90,21 @@ void escalador::prepara(int ancho, int alto, int ancho_destino, int alto_destino
 // in the cache; a destination row that blends nothing is a copy of one of them.
 void escalador::escala(const uint8_t* indices, int ancho, int alto, const uint32_t tabla[256],
                        uint32_t* destino, int paso, int ancho_destino, int alto_destino) {
-    if (ancho != ancho_ || alto != alto_ || ancho_destino != ancho_destino_ ||
-        alto_destino != alto_destino_)
-        prepara(ancho, alto, ancho_destino, alto_destino);
     indices_ = indices, tabla_ = tabla, pixeles_ = nullptr;
-    escala_filas(destino, paso);
+    escala_filas(ancho, alto, destino, paso, ancho_destino, alto_destino);
 }
 
 void escalador::escala(const uint32_t* pixeles, int ancho, int alto, uint32_t* destino, int paso,
                        int ancho_destino, int alto_destino) {
+    indices_ = nullptr, tabla_ = nullptr, pixeles_ = pixeles;
+    escala_filas(ancho, alto, destino, paso, ancho_destino, alto_destino);
+}
+
+void escalador::escala_filas(int ancho, int alto, uint32_t* destino, int paso, int ancho_destino,
+                             int alto_destino) {
     if (ancho != ancho_ || alto != alto_ || ancho_destino != ancho_destino_ ||
         alto_destino != alto_destino_)
         prepara(ancho, alto, ancho_destino, alto_destino);
-    indices_ = nullptr, tabla_ = nullptr, pixeles_ = pixeles;
-    escala_filas(destino, paso);
-}
-
-void escalador::escala_filas(uint32_t* destino, int paso) {
     hechas_[0] = hechas_[1] = -1;
     const size_t w = size_t(ancho_destino_);
     for (int y = 0; y < alto_destino_; ++y) {

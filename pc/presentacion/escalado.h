@@ -1,8 +1,8 @@
-// Where the picture goes in the window and how it is scaled there. A VGA monitor shows
-// 320 x 200 (and the text screen's 640 x 400) with a 4:3 aspect, so each pixel is 1.2 times
-// as tall as it is wide. Scaling is sharp: nearest neighbour up to a whole multiple, then a
-// light linear filter down to the size in the window. Plain CPU work, so it costs the same on
-// every host and needs no GPU.
+// Where the picture goes in the window and how it is scaled there, and on the page's 2D canvas
+// (pc/web/escalado_web.cpp). A VGA monitor shows 320 x 200 (and the text screen's 640 x 400)
+// with a 4:3 aspect, so each pixel is 1.2 times as tall as it is wide. Scaling is sharp:
+// nearest neighbour up to a whole multiple, then a light linear filter down to the size in the
+// window. Plain CPU work, so it costs the same on every host and needs no GPU.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +58,8 @@ class escalador {
 
   private:
     void prepara(int ancho, int alto, int ancho_destino, int alto_destino);
-    void escala_filas(uint32_t* destino, int paso);
+    void escala_filas(int ancho, int alto, uint32_t* destino, int paso, int ancho_destino,
+                      int alto_destino);
     const uint32_t* fila_ancha(int y);
 
     via_escalado via_;

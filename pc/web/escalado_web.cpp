@@ -1,6 +1,7 @@
 // The page's 2D canvas scales its pictures as the window's CPU path does, with the same scaler,
-// in a module of its own (escalado.wasm) that the drawing (web/pintor.js) runs where it draws:
-// the picture's pixels in, the box's pixels out, in the page's byte order (R, G, B, A).
+// in a module of its own (escalado_simd.wasm, or escalado.wasm without wasm's SIMD) that the
+// drawing (web/pintor.js) runs where it draws: the picture's pixels in, the box's pixels out, in
+// the page's byte order (R, G, B, A).
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
