@@ -4,6 +4,12 @@
 # device the program runs all the same, silent, with one line on standard error.
 source "$(dirname "$0")/comun.sh"
 
+# SDL's disk driver sleeps a period's time between periods, so it takes the sound some percent
+# slower than it plays, more on a busy machine: further off than the rate control follows, and
+# the host would leave samples out, as it must for such a device. At 4 ms for a period of 5 it
+# takes them faster instead: its queue runs dry, which costs only silence.
+export SDL_DISKAUDIODELAY=4
+
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/tocado.raw" \
     "$bin/efectos" 2 --wav "$tmp/e2.wav" > /dev/null 2> "$tmp/error"
 estado=$?
@@ -16,8 +22,8 @@ grabado = array.array("h", w.readframes(w.getnframes()))
 if sys.byteorder == "big":
     tocado.byteswap(), grabado.byteswap()
 # The host plays the run's sound resampled by half a percent at most, with silence of its own
-# (a cushion at the start, one after a stall): as much sound as the run's, at its pitch (as
-# many changes of sign), within a percent.
+# (a cushion at the start and each time the queue runs dry): as much sound as the run's, at its
+# pitch (as many changes of sign), within a percent.
 def sonando(v):
     return [x for x in v if x]
 def cambios(v):
